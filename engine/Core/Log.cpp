@@ -40,9 +40,15 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
@@ -65,9 +71,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetEnabled(bool enabled) { State().enabled.store(enabled); }
-bool Log::IsEnabled() { return State().enabled.load(); }
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled.store(enabled); }
+void Log::SetEnabled(bool enabled) {
+    State().enabled.store(enabled);
+}
+bool Log::IsEnabled() {
+    return State().enabled.load();
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled.store(enabled);
+}
 
 void Log::OpenFile(const std::filesystem::path& folder) {
     LogState& state = State();
@@ -126,8 +138,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 
 int LogCapture::Count(LogLevel level) const {
     std::lock_guard lock(State().mutex);
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [&](const LogLine& line) { return line.level == level; }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.level == level; }));
 }
 
 void LogCapture::Clear() {

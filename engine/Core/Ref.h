@@ -19,8 +19,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : slot_(object ? static_cast<const Object*>(object)->slot() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The object, or nullptr when it is gone.
     T* Get() const {

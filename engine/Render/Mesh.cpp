@@ -1,0 +1,137 @@
+#include "engine/Render/Mesh.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+#include <stdexcept>
+
+namespace Engine {
+
+Bounds Bounds::FromMinMax(const glm::vec3& min, const glm::vec3& max) {
+    return Bounds{(min + max) * 0.5f, (max - min) * 0.5f};
+}
+
+void Bounds::Encapsulate(const glm::vec3& point) {
+    *this = FromMinMax(glm::min(min(), point), glm::max(max(), point));
+}
+
+bool Bounds::Contains(const glm::vec3& point) const {
+    const glm::vec3 lo = min();
+    const glm::vec3 hi = max();
+    return point.x >= lo.x && point.y >= lo.y && point.z >= lo.z && point.x <= hi.x &&
+           point.y <= hi.y && point.z <= hi.z;
+}
+
+void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
+    vertices_ = std::move(vertices);
+    ++geometryVersion_;
+    RecalculateBounds();
+}
+
+void Mesh::SetNormals(std::vector<glm::vec3> normals) {
+    normals_ = std::move(normals);
+    ++geometryVersion_;
+}
+
+void Mesh::SetUV(std::vector<glm::vec2> uv) {
+    uv_ = std::move(uv);
+    ++geometryVersion_;
+}
+
+void Mesh::SetColors(std::vector<glm::vec4> colors) {
+    colors_ = std::move(colors);
+    colorDirtyBegin_ = 0;
+    colorDirtyEnd_ = colors_.size();
+}
+
+void Mesh::MarkColorsChanged(std::size_t first, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    assert(first + count <= colors_.size() && "colour range past the end of the mesh");
+    const std::size_t end = first + count;
+    if (colorDirtyBegin_ == colorDirtyEnd_) {
+        colorDirtyBegin_ = first;
+        colorDirtyEnd_ = end;
+    } else {
+        colorDirtyBegin_ = std::min(colorDirtyBegin_, first);
+        colorDirtyEnd_ = std::max(colorDirtyEnd_, end);
+    }
+}
+
+Mesh::Range Mesh::pendingColorChanges() const {
+    return Range{colorDirtyBegin_, colorDirtyEnd_ - colorDirtyBegin_};
+}
+
+Mesh::Range Mesh::TakeColorChanges() {
+    const Range range = pendingColorChanges();
+    colorDirtyBegin_ = colorDirtyEnd_ = 0;
+    return range;
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes_.resize(static_cast<std::size_t>(std::max(count, 1)));
+    ++geometryVersion_;
+}
+
+void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
+    if (subMesh < 0) {
+        throw std::out_of_range("negative sub-mesh index");
+    }
+    if (static_cast<std::size_t>(subMesh) >= subMeshes_.size()) {
+        subMeshes_.resize(static_cast<std::size_t>(subMesh) + 1);
+    }
+    subMeshes_[static_cast<std::size_t>(subMesh)] = std::move(indices);
+    ++geometryVersion_;
+}
+
+const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
+    return subMeshes_.at(static_cast<std::size_t>(subMesh));
+}
+
+std::size_t Mesh::triangleCount() const {
+    std::size_t count = 0;
+    for (const auto& indices : subMeshes_) {
+        count += indices.size() / 3;
+    }
+    return count;
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<glm::vec3> normals(vertices_.size(), glm::vec3(0.0f));
+    for (const auto& indices : subMeshes_) {
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+            if (a >= vertices_.size() || b >= vertices_.size() || c >= vertices_.size()) {
+                continue;
+            }
+            // Cross product length is twice the area: larger faces weigh more.
+            const glm::vec3 n =
+                glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+            normals[a] += n;
+            normals[b] += n;
+            normals[c] += n;
+        }
+    }
+    for (glm::vec3& n : normals) {
+        const float length = glm::length(n);
+        n = length > 0.0f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    }
+    SetNormals(std::move(normals));
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = Bounds{};
+        return;
+    }
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& v : vertices_) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    bounds_ = Bounds::FromMinMax(lo, hi);
+}
+
+}  // namespace Engine

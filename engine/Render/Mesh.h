@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+
+// An axis-aligned box given by its centre and half-size (world units).
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f};
+
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+    glm::vec3 size() const { return extents * 2.0f; }
+    static Bounds FromMinMax(const glm::vec3& min, const glm::vec3& max);
+    // Grows the box so it holds `point`.
+    void Encapsulate(const glm::vec3& point);
+    bool Contains(const glm::vec3& point) const;
+};
+
+// Vertex data of a triangle mesh: positions, normals, texture coordinates and vertex colours,
+// with one index list per sub-mesh (one material each). A mesh is an asset shared by renderers
+// (hold it in a std::shared_ptr); it knows nothing of GL. Colours may change every frame: writers
+// report the range they changed so a renderer uploads only that range.
+class Mesh {
+public:
+    std::string name;
+
+    std::size_t vertexCount() const { return vertices_.size(); }
+
+    const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    const std::vector<glm::vec3>& normals() const { return normals_; }
+    const std::vector<glm::vec2>& uv() const { return uv_; }
+    const std::vector<glm::vec4>& colors() const { return colors_; }
+
+    // Replacing positions invalidates everything derived from them (bounds are recomputed).
+    void SetVertices(std::vector<glm::vec3> vertices);
+    void SetNormals(std::vector<glm::vec3> normals);
+    void SetUV(std::vector<glm::vec2> uv);
+    // Replaces every colour (the whole range becomes changed).
+    void SetColors(std::vector<glm::vec4> colors);
+
+    // Direct access to the colours for in-place painting; call MarkColorsChanged afterwards.
+    std::vector<glm::vec4>& MutableColors() { return colors_; }
+    // Records that colours [first, first + count) changed since the last upload.
+    void MarkColorsChanged(std::size_t first, std::size_t count);
+
+    // The changed colour range since the last TakeColorChanges; empty when count is 0.
+    struct Range {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    Range pendingColorChanges() const;
+    // Returns the changed range and forgets it (the renderer calls this when it uploads).
+    Range TakeColorChanges();
+
+    int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    void SetSubMeshCount(int count);
+    // Triangle list (three indices per triangle) of one sub-mesh.
+    void SetTriangles(std::vector<std::uint32_t> indices, int subMesh = 0);
+    const std::vector<std::uint32_t>& GetTriangles(int subMesh = 0) const;
+    // Number of triangles over all sub-meshes.
+    std::size_t triangleCount() const;
+
+    // Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    void RecalculateBounds();
+    const Bounds& bounds() const { return bounds_; }
+
+    // Bumped by every change of positions, normals, uv or triangles (not by colour changes).
+    std::uint64_t geometryVersion() const { return geometryVersion_; }
+
+private:
+    std::vector<glm::vec3> vertices_;
+    std::vector<glm::vec3> normals_;
+    std::vector<glm::vec2> uv_;
+    std::vector<glm::vec4> colors_;
+    std::vector<std::vector<std::uint32_t>> subMeshes_{1};
+    Bounds bounds_;
+    std::size_t colorDirtyBegin_ = 0;
+    std::size_t colorDirtyEnd_ = 0;
+    std::uint64_t geometryVersion_ = 0;
+};
+
+}  // namespace Engine
