@@ -1,0 +1,164 @@
+#include "engine/Storage/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/core.h>
+
+namespace Engine {
+namespace {
+
+[[noreturn]] void Fail(int error, std::string_view step, const std::filesystem::path& path) {
+    throw std::system_error(error, std::generic_category(),
+                            fmt::format("AtomicFile: cannot {} '{}'", step, path.string()));
+}
+
+// Closes the descriptor and removes the temporary file unless the write got through.
+class TemporaryFile {
+public:
+    TemporaryFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (!renamed_) {
+            ::unlink(path_.c_str());
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_; }
+    const std::filesystem::path& path() const { return path_; }
+    // Closes the descriptor; returns the error of close, 0 when it succeeded.
+    int Close() {
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+    void MarkRenamed() { renamed_ = true; }
+
+private:
+    int fd_;
+    std::filesystem::path path_;
+    bool renamed_ = false;
+};
+
+// A name no other writer (thread or process) picks at the same moment; O_EXCL settles the rest.
+std::string TemporaryName(const std::filesystem::path& target) {
+    static std::atomic<std::uint64_t> counter{0};
+    auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return fmt::format(".{}.{}-{}-{:x}.tmp", target.filename().string(), ::getpid(),
+                       counter.fetch_add(1, std::memory_order_relaxed), ticks & 0xffffff);
+}
+
+TemporaryFile CreateTemporary(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path path = folder / TemporaryName(target);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            return TemporaryFile(fd, path);
+        }
+        if (errno != EEXIST || attempt == 100) {
+            Fail(errno, "create a temporary file for", target);
+        }
+    }
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail(errno, "write", path);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+int Retrying(auto call) {
+    int result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+// Makes the rename itself durable. Some file systems cannot flush a folder; nothing more can be
+// done there, so that is not an error.
+void SyncFolder(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    int fd = Retrying([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) {
+        Fail(errno, "open the folder of", target);
+    }
+    int result = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL && error != ENOTSUP) {
+        Fail(error, "flush the folder of", target);
+    }
+}
+
+}  // namespace
+
+void AtomicFile::Write(const std::filesystem::path& target, std::string_view bytes) {
+    TemporaryFile temporary = CreateTemporary(target);
+    WriteAll(temporary.fd(), bytes, temporary.path());
+    if (Retrying([&] { return ::fsync(temporary.fd()); }) != 0) {
+        Fail(errno, "flush", temporary.path());
+    }
+    if (int error = temporary.Close(); error != 0) {
+        Fail(error, "close", temporary.path());
+    }
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
+        Fail(errno, "replace", target);
+    }
+    temporary.MarkRenamed();
+    SyncFolder(target);
+}
+
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
+    int fd = Retrying([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        Fail(errno, "open", path);
+    }
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            int error = errno;
+            ::close(fd);
+            Fail(error, "read", path);
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace Engine
