@@ -1,0 +1,165 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include <fmt/core.h>
+
+#include "engine/Platform/Application.h"
+
+namespace Shinebox {
+namespace {
+
+// Returns an error message, or empty on success.
+using Handler = std::function<std::string(Options&, std::string_view value)>;
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName;  // empty for flags
+    std::string_view help;
+    Handler apply;
+};
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && ptr == end;
+}
+
+const std::vector<OptionSpec>& Specs() {
+    static const std::vector<OptionSpec> specs = {
+        {"--headless", "", "run without a window or sound (tests, CI, bots)",
+         [](Options& o, std::string_view) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--frames", "N", "run N frames, then exit 0",
+         [](Options& o, std::string_view v) {
+             int frames = 0;
+             if (!ParseNumber(v, frames) || frames < 0) {
+                 return fmt::format("--frames needs a whole number of frames >= 0, not '{}'", v);
+             }
+             o.frames = frames;
+             return std::string();
+         }},
+        {"--fixed-dt", "S", "step every frame by S seconds instead of the wall clock",
+         [](Options& o, std::string_view v) {
+             double dt = 0.0;
+             if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
+                 return fmt::format("--fixed-dt needs seconds between 0 and 1, not '{}'", v);
+             }
+             o.fixedDt = dt;
+             return std::string();
+         }},
+        {"--data-dir", "DIR", "keep saves, preferences and logs in DIR",
+         [](Options& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("--data-dir needs a folder");
+             }
+             o.dataDir = std::filesystem::path(std::string(v));
+             return std::string();
+         }},
+        {"--seed", "N", "seed the random source (reproducible runs)",
+         [](Options& o, std::string_view v) {
+             std::uint32_t seed = 0;
+             if (!ParseNumber(v, seed)) {
+                 return fmt::format("--seed needs a whole number from 0 to {}, not '{}'",
+                                    std::numeric_limits<std::uint32_t>::max(), v);
+             }
+             o.seed = seed;
+             return std::string();
+         }},
+        {"--scene", "NAME", "start in the scene NAME",
+         [](Options& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("--scene needs a scene name");
+             }
+             o.scene = std::string(v);
+             return std::string();
+         }},
+    };
+    return specs;
+}
+
+}  // namespace
+
+std::string HelpText() {
+    std::string text =
+        "Usage: shinebox [options]\n"
+        "Shinebox: wash dirty collectables clean, fill your cabinets, sell at the auction.\n\n"
+        "Options:\n";
+    auto line = [&](std::string_view left, std::string_view help) {
+        text += fmt::format("  {:<22} {}\n", left, help);
+    };
+    line("--help", "show this help and exit");
+    line("--version", "show the version and exit");
+    for (const OptionSpec& spec : Specs()) {
+        line(spec.valueName.empty() ? std::string(spec.name)
+                                    : fmt::format("{} {}", spec.name, spec.valueName),
+             spec.help);
+    }
+    text += "\nSaves live in $XDG_DATA_HOME/shinebox (default ~/.local/share/shinebox).\n";
+    return text;
+}
+
+ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
+    ParseResult result;
+    auto fail = [&](std::string message) {
+        result.status = ParseResult::Status::ExitUsage;
+        result.message = "shinebox: " + message + "\nTry 'shinebox --help' for the options.\n";
+        return result;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            result.status = ParseResult::Status::ExitSuccess;
+            result.message = HelpText();
+            return result;
+        }
+        if (argument == "--version") {
+            result.status = ParseResult::Status::ExitSuccess;
+            result.message = "shinebox " + Engine::Application::version() + "\n";
+            return result;
+        }
+        std::string_view name = argument;
+        std::optional<std::string_view> inlineValue;
+        if (const std::size_t eq = argument.find('='); eq != std::string_view::npos) {
+            name = argument.substr(0, eq);
+            inlineValue = argument.substr(eq + 1);
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : Specs()) {
+            if (candidate.name == name) {
+                spec = &candidate;
+                break;
+            }
+        }
+        if (!spec) {
+            return fail(fmt::format("unknown option '{}'", argument));
+        }
+        std::string_view value;
+        if (spec->valueName.empty()) {
+            if (inlineValue) {
+                return fail(fmt::format("{} takes no value", spec->name));
+            }
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return fail(fmt::format("{} needs a value ({})", spec->name, spec->valueName));
+        }
+        if (std::string error = spec->apply(result.options, value); !error.empty()) {
+            return fail(error);
+        }
+    }
+    return result;
+}
+
+}  // namespace Shinebox

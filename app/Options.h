@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Shinebox {
+
+// Everything the command line can set.
+struct Options {
+    bool headless = false;
+    int frames = -1;       // run this many frames then exit 0; -1 runs until quit
+    double fixedDt = 0.0;  // > 0: every frame steps by this many seconds
+    std::filesystem::path dataDir;
+    std::optional<std::uint32_t> seed;
+    std::string scene;  // start in this scene instead of the game's first one
+};
+
+struct ParseResult {
+    enum class Status { Run, ExitSuccess, ExitUsage };
+    Status status = Status::Run;
+    Options options;
+    // Printed to stdout for ExitSuccess (help, version), to stderr for ExitUsage.
+    std::string message;
+};
+
+// Parses the arguments after the program name. Accepts "--name value" and "--name=value".
+ParseResult ParseOptions(const std::vector<std::string_view>& arguments);
+
+// The --help text.
+std::string HelpText();
+
+}  // namespace Shinebox

@@ -1,0 +1,30 @@
+#include "engine/Render/Texture.h"
+
+#include <stdexcept>
+
+namespace Engine {
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) {
+    SetPixels(width, height, std::move(rgba));
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
+    auto texture = std::make_shared<Texture>();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->renderTarget_ = true;
+    return texture;
+}
+
+void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    if (width < 0 || height < 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        throw std::invalid_argument("texture pixels must be width * height * 4 bytes");
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+enum class TextureFilter { Point, Bilinear, Trilinear };
+enum class TextureWrap { Clamp, Repeat };
+
+// An RGBA8 picture in CPU memory that the renderer uploads on first use and again whenever its
+// version changes. Rows run bottom to top (row 0 is the bottom row, as GL expects). Render
+// targets (renderTarget) are drawn into by the renderer and have no CPU pixels.
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    // A render target the renderer draws a camera into.
+    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool renderTarget() const { return renderTarget_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Replaces the pixels (and possibly the size); bumps the version.
+    void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    std::uint64_t version() const { return version_; }
+
+    TextureFilter filter = TextureFilter::Bilinear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    std::string name;
+
+    // Renderer-owned upload state; opaque to everyone else.
+    struct GpuState {
+        std::uint32_t handle = 0;
+        std::uint32_t framebuffer = 0;
+        std::uint32_t depth = 0;
+        std::uint64_t uploadedVersion = 0;
+        void* owner = nullptr;
+    };
+    mutable GpuState gpu;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    bool renderTarget_ = false;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace Engine

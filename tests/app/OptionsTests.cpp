@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+using namespace Shinebox;
+using Status = ParseResult::Status;
+
+namespace {
+
+ParseResult Parse(std::vector<std::string_view> args) {
+    return ParseOptions(args);
+}
+
+TEST(Options, ParsesValuesInBothForms) {
+    const ParseResult r = Parse(
+        {"--headless", "--frames", "120", "--fixed-dt=0.016", "--data-dir", "/tmp/x", "--seed=7"});
+    ASSERT_EQ(r.status, Status::Run) << r.message;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_DOUBLE_EQ(r.options.fixedDt, 0.016);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    ASSERT_TRUE(r.options.seed);
+    EXPECT_EQ(*r.options.seed, 7u);
+}
+
+TEST(Options, HelpAndVersionExitSuccessfully) {
+    EXPECT_EQ(Parse({"--help"}).status, Status::ExitSuccess);
+    EXPECT_NE(Parse({"--help"}).message.find("--frames N"), std::string::npos);
+    const ParseResult version = Parse({"--version"});
+    EXPECT_EQ(version.status, Status::ExitSuccess);
+    EXPECT_EQ(version.message.rfind("shinebox ", 0), 0u);
+}
+
+TEST(Options, BadInputIsAUsageErrorNamingTheProblem) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view fragment;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"}, {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "--frames"},         {{"--frames", "-3"}, "--frames"},
+        {{"--fixed-dt", "0"}, "--fixed-dt"},       {{"--fixed-dt", "nan"}, "--fixed-dt"},
+        {{"--seed", "99999999999"}, "--seed"},     {{"--headless=yes"}, "takes no value"},
+        {{"--data-dir="}, "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = Parse(c.args);
+        EXPECT_EQ(r.status, Status::ExitUsage) << c.fragment;
+        EXPECT_NE(r.message.find(c.fragment), std::string::npos) << r.message;
+    }
+}
+
+}  // namespace
