@@ -17,8 +17,8 @@ namespace {
 
 class LifecycleTest : public ::testing::Test {
 protected:
+    Journal journal;  // declared first: the world's teardown still writes to it
     Testing::TestWorld test;
-    Journal journal;
 
     // Journal entries recorded since the last call.
     Journal Take() {

@@ -25,8 +25,8 @@ protected:
             r->logUpdates = false;
         });
     }
+    std::vector<std::string> journal;  // outlives the world, whose teardown writes to it
     Testing::TestWorld test;
-    std::vector<std::string> journal;
 };
 
 TEST_F(SceneTest, LoadReplacesTheActiveSceneAndKeepsPersistentObjects) {
