@@ -109,7 +109,8 @@ std::vector<std::string> CheckFile(const std::filesystem::path& path, const Soun
         failures.push_back(Format("peak %.3f below %.2f", peak, kMinPeak));
     }
     summary =
-        Format("%.0f ch %6.3f s", wav.channels, static_cast<double>(wav.frames()) / kSampleRate) +
+        Format("%.0f ch %6.3f s", wav.channels,
+               static_cast<double>(wav.frames()) / wav.sampleRate) +
         Format("  peak %5.2f dBFS  dc %.5f", 20.0 * std::log10(std::max(peak, 1e-9)), worstDc);
     if (loop) {
         summary += Format("  loop seam %.2f x rms step", worstSeam);

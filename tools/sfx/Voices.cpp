@@ -98,8 +98,17 @@ void AddBell(Buffer& out, const Bell& bell) {
     const int first = Frames(bell.start);
     const double ampStep = DecayStep(bell.decay);
     const double indexStep = DecayStep(bell.decay * bell.indexDecay);
+    // Sidebands sit at hz + k * hz * ratio; keep the ones that would fold back past Nyquist weak
+    // (the k-th grows like index^k) so high bells stay clean.
+    double peakIndex = bell.index;
+    const double modHz = bell.hz * bell.ratio;
+    if (bell.hz + modHz > kNyquistGuardHz) {
+        peakIndex = std::min(peakIndex, 0.2);
+    } else if (bell.hz + 2.0 * modHz > kNyquistGuardHz) {
+        peakIndex = std::min(peakIndex, 0.6);
+    }
     double amp = 1.0;
-    double index = bell.index / (2.0 * kPi);  // radians to turns
+    double index = peakIndex / (2.0 * kPi);  // radians to turns
     const double carrierInc = bell.hz / kSampleRate;
     const double modInc = bell.hz * bell.ratio / kSampleRate;
     const PanGains pan = Pan(bell.pan);
