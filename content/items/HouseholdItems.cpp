@@ -18,6 +18,11 @@ Curve2 Rounded(std::initializer_list<CornerKey> keys) {
     return Shapes::RoundedPolyline(keys);
 }
 
+MeshPart At(MeshPart part, const glm::vec3& where) {
+    part.Translate(where);
+    return part;
+}
+
 // A flower head facing `facing`: rounded petals, a domed centre, on a stem from `stemFrom`.
 void Flower(ItemKit& kit, const glm::vec3& head, const glm::vec3& facing, const glm::vec3& stemFrom,
             int petals, int centre, int stem, float size) {
@@ -340,36 +345,42 @@ void Candelabra(ItemKit& kit) {
 
 void PerfumeBottle(ItemKit& kit) {
     const MeshBuilder& mb = kit.mesh;
-    const int glass = kit.Glass("rose glass", Hex(0xFF7FB0), 0.78f);
+    const int glass = kit.Glass("rose glass", Hex(0xFF7FB0), 0.86f);
     const int gold = kit.Surface("gold collar", Hex(0xF0C25A), 0.9f, 1.0f);
     const int crystal = kit.Surface("crystal stopper", Hex(0xE8D8FF), 0.95f);
     const int bulb = kit.Surface("atomiser bulb", Hex(0x8C4FD8), 0.55f);
 
-    MeshPart body = mb.Extrude(Shapes::Heart(0.8f), 0.34f, 0.12f, glm::vec2(0.0f, 0.02f));
-    body.Rotate(kPi, kZ).Translate({0.0f, 0.38f, 0.0f});
+    // A heart of rose glass standing on a little gold foot, the neck rising from its cleft.
+    kit.Add(mb.Lathe(Rounded({{{0.0f, 0.0f}, 0.0f},
+                              {{0.2f, 0.0f}, 0.02f},
+                              {{0.2f, 0.04f}, 0.02f},
+                              {{0.07f, 0.1f}, 0.03f},
+                              {{0.06f, 0.16f}, 0.0f},
+                              {{0.0f, 0.16f}, 0.0f}})),
+            gold);
+    MeshPart body = mb.Extrude(Shapes::Heart(0.84f), 0.3f, 0.11f);
+    body.Translate({0.0f, 0.52f, 0.0f});
     kit.Add(body, glass);
-    MeshPart neck = mb.Cylinder(0.07f, 0.14f, 0.02f);
-    neck.Translate({0.0f, 0.66f, 0.0f});
-    kit.Add(neck, gold);
-    MeshPart ring = mb.Torus(0.08f, 0.02f);
-    ring.Translate({0.0f, 0.7f, 0.0f});
-    kit.Add(ring, gold);
+    const float cleft = 0.52f + 0.62f * 0.42f;
+    kit.Add(At(mb.Cylinder(0.07f, 0.15f, 0.02f), {0.0f, cleft - 0.04f, 0.0f}), gold);
+    kit.Add(At(mb.Torus(0.08f, 0.02f), {0.0f, cleft + 0.06f, 0.0f}), gold);
     MeshPart stopper = mb.Lathe(Rounded({{{0.0f, 0.0f}, 0.0f},
                                          {{0.05f, 0.0f}, 0.0f},
                                          {{0.13f, 0.12f}, 0.0f},
                                          {{0.11f, 0.2f}, 0.0f},
                                          {{0.0f, 0.27f}, 0.0f}}),
                                 LatheOptions{8, 40.0f, true, true, true});
-    stopper.Translate({0.0f, 0.8f, 0.0f});
+    stopper.Translate({0.0f, cleft + 0.1f, 0.0f});
     kit.Add(stopper, crystal);
-    const Curve3 hose = Shapes::Spline(Curve3{
-        {0.06f, 0.74f, 0.0f}, {0.22f, 0.8f, 0.0f}, {0.34f, 0.72f, 0.0f}, {0.38f, 0.6f, 0.0f}});
+    const Curve3 hose = Shapes::Spline(Curve3{{0.06f, cleft + 0.04f, 0.0f},
+                                              {0.24f, cleft + 0.1f, 0.0f},
+                                              {0.42f, cleft + 0.02f, 0.0f},
+                                              {0.48f, cleft - 0.1f, 0.0f}});
     kit.Add(mb.Tube(hose, 0.012f), gold);
-    MeshPart squeeze = mb.Ellipsoid({0.08f, 0.11f, 0.08f});
-    squeeze.Translate({0.39f, 0.5f, 0.0f});
-    kit.Add(squeeze, bulb);
-    Curve3 tassel{{0.39f, 0.4f, 0.0f}, {0.4f, 0.3f, -0.01f}, {0.41f, 0.22f, -0.02f}};
-    kit.Add(mb.Tube(tassel, [](float t) { return 0.012f + 0.02f * t; }), bulb);
+    kit.Add(At(mb.Ellipsoid({0.08f, 0.11f, 0.08f}), {0.49f, cleft - 0.2f, 0.0f}), bulb);
+    kit.Add(mb.Tube(Curve3{{0.49f, cleft - 0.3f, 0.0f}, {0.5f, cleft - 0.45f, -0.02f}},
+                    [](float t) { return 0.012f + 0.02f * t; }),
+            bulb);
 }
 
 void Lantern(ItemKit& kit) {

@@ -47,6 +47,10 @@ glm::mat4 ItemKit::Normalize(float height) {
 
 ItemModel ItemKit::Finish(const std::string& name, float height) {
     Normalize(height);
+    return Build(name);
+}
+
+ItemModel ItemKit::Build(const std::string& name) {
     // One sub-mesh per surface and a surface for every sub-mesh.
     while (static_cast<int>(surfaces.size()) < mesh.materialCount()) {
         Surface("unnamed", glm::vec3(0.8f), 0.3f);

@@ -29,7 +29,10 @@ public:
     // the matrix applied so recipes can move their anchor points along.
     glm::mat4 Normalize(float height);
 
+    // Normalize(height), then Build.
     ItemModel Finish(const std::string& name, float height);
+    // The mesh as modelled, with one sub-mesh per surface.
+    ItemModel Build(const std::string& name);
 
     MeshBuilder mesh;
     std::vector<ItemSurface> surfaces;

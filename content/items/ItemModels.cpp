@@ -37,7 +37,7 @@ constexpr Recipe kRecipes[] = {
     {"gramophone", Recipes::Gramophone, 1.55f},
     {"gem_statue", Recipes::GemStatue, 1.4f},
     {"jewellery_box", Recipes::JewelleryBox, 1.0f},
-    {"classic_car", Recipes::ClassicCar, 1.5f, 1.05f},
+    {"classic_car", Recipes::ClassicCar, 1.5f, 1.5f},
     {"floor_lamp", Recipes::FloorLamp, 1.6f},
     {"vintage_camera", Recipes::VintageCamera, 1.0f},
     {"cuckoo_clock", Recipes::CuckooClock, 1.55f},
@@ -53,10 +53,10 @@ constexpr Recipe kRecipes[] = {
     {"chess_king", Recipes::ChessKing, 1.55f},
     {"lantern", Recipes::Lantern, 1.45f},
     {"candelabra", Recipes::Candelabra, 1.5f},
-    {"ruby_scarab", Recipes::RubyScarab, 1.0f},
+    {"ruby_scarab", Recipes::RubyScarab, 0.95f},
     {"rocking_horse", Recipes::RockingHorse, 1.4f},
     {"treasure_chest", Recipes::TreasureChest, 1.1f},
-    {"sofa", Recipes::Sofa, 1.45f, 0.9f},
+    {"sofa", Recipes::Sofa, 1.45f, 1.3f},
     {"carousel", Recipes::Carousel, 1.6f},
 };
 

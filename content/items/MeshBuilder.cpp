@@ -420,16 +420,18 @@ Curve2 Star(int tips, float outerRadius, float innerRadius, float round) {
 }
 
 Curve2 Heart(float size, int steps) {
-    Curve2 out;
-    for (int s = 0; s < steps; ++s) {
-        const float t = kTwoPi * static_cast<float>(s) / static_cast<float>(steps);
-        const float x = 16.0f * std::pow(std::sin(t), 3.0f);
-        const float y =
-            13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
-        out.push_back(glm::vec2(x, y + 2.0f) * (size / 32.0f));
+    // Two round lobes over a soft point, through control points mirrored about x = 0.
+    const Curve2 right{{0.0f, -1.0f}, {0.6f, -0.35f}, {0.98f, 0.35f}, {0.86f, 0.86f},
+                       {0.5f, 1.02f}, {0.17f, 0.9f}};
+    Curve2 control = right;
+    control.push_back({0.0f, 0.62f});
+    for (auto it = right.rbegin(); it + 1 != right.rend(); ++it) {
+        control.push_back({-it->x, it->y});
     }
-    // The parametric heart runs clockwise; reverse it.
-    std::reverse(out.begin(), out.end());
+    Curve2 out = ClosedSpline(control, std::max(2, steps / static_cast<int>(control.size())));
+    for (glm::vec2& p : out) {
+        p *= size * 0.5f;
+    }
     return out;
 }
 
@@ -516,8 +518,10 @@ MeshPart MeshBuilder::Lathe(const Curve2& profile, const LatheOptions& options) 
             const float a = kTwoPi * static_cast<float>(k) / static_cast<float>(segments);
             const float c = std::cos(a), sn = std::sin(a);
             const float r = std::max(s.point.x, 0.0f);
-            Push(part, glm::vec3(r * c, s.point.y, r * sn),
-                 glm::vec3(s.normal.x * c, s.normal.y, s.normal.x * sn),
+            // On the axis the surface closes facing straight along it.
+            const glm::vec2 n = r < 1e-6f ? glm::vec2(0.0f, s.normal.y >= 0.0f ? 1.0f : -1.0f)
+                                          : s.normal;
+            Push(part, glm::vec3(r * c, s.point.y, r * sn), glm::vec3(n.x * c, n.y, n.x * sn),
                  glm::vec2(static_cast<float>(k) / static_cast<float>(segments), s.v));
         }
     }
@@ -816,12 +820,18 @@ MeshPart MeshBuilder::Extrude(const Curve2& rawOutline, float depth, float bevel
         }
     }
     const std::size_t count = pts.size();
-    std::vector<glm::vec2> n2(count);
+    std::vector<glm::vec2> n2(count), inset(count);
     std::vector<float> along(count + 1, 0.0f);
     for (std::size_t i = 0; i < count; ++i) {
         const glm::vec2 prev = pts[(i + count - 1) % count], cur = pts[i],
                         next = pts[(i + 1) % count];
         n2[i] = glm::normalize(SegmentNormal(prev, cur) + SegmentNormal(cur, next));
+        // Insets move along the ray from the centre (never folding a star-shaped outline),
+        // stretched where the ray meets the outline at a slant.
+        const glm::vec2 ray = cur - center;
+        const float reachHere = glm::length(ray);
+        const glm::vec2 dir = reachHere > 1e-6f ? ray / reachHere : n2[i];
+        inset[i] = dir / std::max(glm::dot(dir, n2[i]), 0.5f);
         along[i + 1] = along[i] + glm::length(next - cur);
     }
     glm::vec2 lo(1e9f), hi(-1e9f);
@@ -840,8 +850,13 @@ MeshPart MeshBuilder::Extrude(const Curve2& rawOutline, float depth, float bevel
         glm::vec2 normal;  // (outward, z)
     };
     std::vector<RimRow> rim;
+    float stretch = 1.0f;
+    for (const glm::vec2& d : inset) {
+        stretch = std::max(stretch, glm::length(d));
+    }
     const int filletRows =
-        b > 0.0f ? std::max(3, static_cast<int>(std::ceil(kPi * 0.5f * b / edgeLength_))) : 0;
+        b > 0.0f ? std::max(3, static_cast<int>(std::ceil(kPi * 0.5f * b * stretch / edgeLength_)))
+                 : 0;
     for (int j = 0; j < filletRows; ++j) {
         const float a = kPi * 0.5f * static_cast<float>(j) / static_cast<float>(filletRows);
         rim.push_back(
@@ -863,7 +878,7 @@ MeshPart MeshBuilder::Extrude(const Curve2& rawOutline, float depth, float bevel
     for (std::size_t j = 0; j < rim.size(); ++j) {
         for (int k = 0; k < cols; ++k) {
             const std::size_t i = static_cast<std::size_t>(k) % count;
-            const glm::vec2 xy = pts[i] + n2[i] * rim[j].offset;
+            const glm::vec2 xy = pts[i] + inset[i] * rim[j].offset;
             const glm::vec3 nrm(n2[i] * rim[j].normal.x, rim[j].normal.y);
             Push(part, glm::vec3(xy, rim[j].z), nrm,
                  glm::vec2(along[static_cast<std::size_t>(k)] / along[count],
@@ -875,7 +890,7 @@ MeshPart MeshBuilder::Extrude(const Curve2& rawOutline, float depth, float bevel
     // Caps: rings shrinking from the bevel's inner edge to the centre.
     float reach = 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
-        reach = std::max(reach, glm::length(pts[i] - n2[i] * b - center));
+        reach = std::max(reach, glm::length(pts[i] - inset[i] * b - center));
     }
     const int rings = std::max(2, static_cast<int>(std::ceil(reach / edgeLength_)) + 1);
     for (float side : {1.0f, -1.0f}) {
@@ -884,7 +899,7 @@ MeshPart MeshBuilder::Extrude(const Curve2& rawOutline, float depth, float bevel
             const float t = 1.0f - static_cast<float>(j) / static_cast<float>(rings - 1);
             for (int k = 0; k < cols; ++k) {
                 const std::size_t i = static_cast<std::size_t>(k) % count;
-                const glm::vec2 xy = center + (pts[i] - n2[i] * b - center) * t;
+                const glm::vec2 xy = center + (pts[i] - inset[i] * b - center) * t;
                 Push(part, glm::vec3(xy, side * halfDepth), glm::vec3(0.0f, 0.0f, side),
                      (xy - lo) / glm::max(hi - lo, glm::vec2(1e-6f)));
             }

@@ -510,18 +510,26 @@ void RubyScarab(ItemKit& kit) {
     const MeshBuilder& mb = kit.mesh;
     const int gold = kit.Surface("scarab gold", Hex(0xF2BE45), 0.9f, 1.0f);
     const int ruby = kit.Surface("ruby shell", Hex(0xE2163C), 0.97f);
-    const int lapis =
-        kit.Surface("lapis plinth", Hex(0x2D4FB5), 0.7f, 0.0f, "sparkle", Hex(0xF2D27A), 6);
+    const int lapis = kit.Surface("lapis pedestal", Hex(0x2D4FB5), 0.7f, 0.0f, "sparkle", Hex(0xF2D27A), 6);
 
-    kit.Add(mb.Lathe(Rounded({{{0.0f, 0.0f}, 0.0f},
-                              {{0.55f, 0.0f}, 0.03f},
-                              {{0.55f, 0.08f}, 0.03f},
-                              {{0.48f, 0.11f}, 0.01f},
-                              {{0.48f, 0.16f}, 0.02f},
-                              {{0.0f, 0.16f}, 0.0f}})),
-            lapis);
-    kit.Add(At(mb.Torus(0.55f, 0.02f), {0.0f, 0.04f, 0.0f}), gold);
-    const float y = 0.3f;
+    // A stepped lapis pedestal with a gold dish on top.
+    Curve2 pedestal = Rounded({{{0.0f, 0.0f}, 0.0f},
+                               {{0.4f, 0.0f}, 0.02f},
+                               {{0.4f, 0.07f}, 0.02f},
+                               {{0.31f, 0.07f}, 0.02f},
+                               {{0.31f, 0.14f}, 0.02f},
+                               {{0.22f, 0.16f}, 0.0f}});
+    pedestal = Join(pedestal, Shapes::Spline(Curve2{{0.22f, 0.16f}, {0.18f, 0.24f}, {0.2f, 0.32f}}));
+    pedestal = Join(pedestal, Rounded({{{0.2f, 0.32f}, 0.0f}, {{0.0f, 0.32f}, 0.0f}}));
+    kit.Add(mb.Lathe(pedestal), lapis);
+    kit.Add(mb.Lathe(Rounded({{{0.0f, 0.31f}, 0.0f},
+                              {{0.47f, 0.31f}, 0.02f},
+                              {{0.49f, 0.37f}, 0.015f},
+                              {{0.44f, 0.37f}, 0.0f},
+                              {{0.0f, 0.36f}, 0.0f}})),
+            gold);
+    kit.Add(At(mb.Torus(0.4f, 0.016f), {0.0f, 0.035f, 0.0f}), gold);
+    const float y = 0.5f;
     MeshPart shell = mb.Ellipsoid({0.3f, 0.17f, 0.4f});
     shell.Deform([](const glm::vec3& p) {
         glm::vec3 q = p;
@@ -533,9 +541,7 @@ void RubyScarab(ItemKit& kit) {
     shell.Translate({0.0f, y, 0.08f});
     kit.Add(shell, ruby);
     kit.Add(At(mb.RoundedBox({0.025f, 0.03f, 0.7f}, 0.012f), {0.0f, y + 0.165f, 0.06f}), gold);
-    MeshPart thorax = mb.Ellipsoid({0.26f, 0.12f, 0.15f});
-    thorax.Translate({0.0f, y, -0.3f});
-    kit.Add(thorax, gold);
+    kit.Add(At(mb.Ellipsoid({0.26f, 0.12f, 0.15f}), {0.0f, y, -0.3f}), gold);
     MeshPart head = mb.Extrude(Shapes::Star(7, 0.17f, 0.13f, 0.03f), 0.08f, 0.03f);
     head.Rotate(kPi * 0.5f, kX).Translate({0.0f, y - 0.02f, -0.47f});
     kit.Add(head, gold);
@@ -544,8 +550,8 @@ void RubyScarab(ItemKit& kit) {
             const float z = -0.28f + 0.22f * static_cast<float>(leg);
             const float splay = 0.1f * static_cast<float>(leg - 1);
             kit.Add(mb.Tube(Shapes::Spline(Curve3{{side * 0.16f, y - 0.04f, z},
-                                                  {side * 0.36f, y + 0.02f, z + splay},
-                                                  {side * 0.44f, 0.17f, z + splay * 2.0f}}),
+                                                  {side * 0.34f, y + 0.0f, z + splay},
+                                                  {side * 0.4f, 0.38f, z + splay * 1.6f}}),
                             0.025f),
                     gold);
         }
@@ -555,7 +561,6 @@ void RubyScarab(ItemKit& kit) {
                         0.015f),
                 gold);
     }
-    kit.Add(At(mb.Sphere(0.09f), {0.0f, y + 0.05f, -0.68f}), ruby);
 }
 
 }  // namespace Content::Recipes

@@ -109,6 +109,28 @@ bool Rows(const std::vector<Entry>& entries, const Options& o, const std::string
     return image.SavePng(path);
 }
 
+// Per sub-mesh: enclosed volume and the share of triangle area whose winding agrees with the
+// vertex normals (1.0 when every face points outward).
+void Report(const Engine::Mesh& mesh, const std::vector<Content::ItemSurface>& surfaces) {
+    const auto& p = mesh.vertices();
+    const auto& n = mesh.normals();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        double volume = 0.0, agree = 0.0, total = 0.0;
+        const auto& t = mesh.GetTriangles(s);
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+            const glm::vec3 face = glm::cross(p[t[i + 1]] - p[t[i]], p[t[i + 2]] - p[t[i]]);
+            volume += glm::dot(glm::dvec3(p[t[i]]), glm::cross(glm::dvec3(p[t[i + 1]]), glm::dvec3(p[t[i + 2]]))) / 6.0;
+            total += glm::length(face);
+            if (glm::dot(face, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]) > 0.0f) {
+                agree += glm::length(face);
+            }
+        }
+        std::printf("  %-20s volume %8.4f  winding %.4f  %zu triangles\n",
+                    s < static_cast<int>(surfaces.size()) ? surfaces[static_cast<std::size_t>(s)].name.c_str() : "?",
+                    volume, total > 0 ? agree / total : 0.0, t.size() / 3);
+    }
+}
+
 std::string Flags(const Content::ItemPlanEntry& e) {
     std::string f;
     if (e.big)
@@ -181,6 +203,7 @@ int main(int argc, char** argv) {
             }
             std::printf("%s: %zu vertices, %zu triangles, %d sub-meshes\n", key.c_str(),
                         e.mesh->vertexCount(), e.mesh->triangleCount(), e.mesh->subMeshCount());
+            Report(*e.mesh, e.surfaces);
             picked.push_back(e);
         }
         if (picked.size() == 1) {
