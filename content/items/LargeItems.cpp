@@ -1,5 +1,6 @@
 // Big pieces for the big turntable and decorations for the rooms: bicycle, car, armchair, sofa,
 // potted palm, standing lamp, framed painting.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -175,7 +176,7 @@ void ClassicCar(ItemKit& kit) {
     const int roof = kit.Surface("cream roof", Hex(0xFFF1DA), 0.85f);
     const int chrome = kit.Surface("chrome", Hex(0xDFE5EC), 0.95f, 1.0f);
     const int tyre = kit.Surface("tyres", Hex(0x2D2A30), 0.35f);
-    const int glass = kit.Glass("windows", Hex(0x9FD3F5), 0.7f);
+    const int glass = kit.Surface("windows", Hex(0x35557A), 0.97f);
     const int lamp = kit.Surface("headlamps", Hex(0xFFF6C8), 0.95f);
     const int tail = kit.Surface("tail lights", Hex(0xFF3344), 0.9f);
     const int white = kit.Surface("whitewalls", Hex(0xF8F6F2), 0.6f);
@@ -192,20 +193,31 @@ void ClassicCar(ItemKit& kit) {
     });
     body.Translate({0.0f, 0.5f, 0.0f});
     kit.Add(body, paint);
-    MeshPart cabin = mb.RoundedBox({1.0f, 0.36f, 0.78f}, 0.14f);
-    cabin.Deform([](const glm::vec3& p) {
-        const float up = (p.y + 0.18f) / 0.36f;
-        return glm::vec3(p.x * (1.0f - 0.22f * up) + 0.05f * up, p.y, p.z * (1.0f - 0.12f * up));
-    });
-    cabin.Translate({0.12f, 0.86f, 0.0f});
-    kit.Add(cabin, roof);
-    MeshPart windows = mb.RoundedBox({0.92f, 0.2f, 0.8f}, 0.08f);
-    windows.Deform([](const glm::vec3& p) {
-        const float up = (p.y + 0.1f) / 0.36f + 0.2f;
-        return glm::vec3(p.x * (1.0f - 0.22f * up) + 0.05f * up, p.y, p.z * (1.0f - 0.12f * up));
-    });
-    windows.Translate({0.12f, 0.86f, 0.0f});
+    // The cabin: painted below, a band of windows, a cream roof; all taper towards the top.
+    auto taper = [](float bottom, float span) {
+        return [bottom, span](const glm::vec3& p) {
+            const float up = std::clamp((p.y - bottom) / span, 0.0f, 1.0f);
+            return glm::vec3(p.x * (1.0f - 0.22f * up) + 0.05f * up, p.y,
+                             p.z * (1.0f - 0.12f * up));
+        };
+    };
+    MeshPart windows = mb.RoundedBox({1.0f, 0.28f, 0.78f}, 0.1f);
+    windows.Translate({0.0f, 0.86f, 0.0f}).Deform(taper(0.72f, 0.32f));
+    windows.Translate({0.12f, 0.0f, 0.0f});
     kit.Add(windows, glass);
+    MeshPart top = mb.RoundedBox({1.04f, 0.08f, 0.82f}, 0.04f);
+    top.Translate({0.0f, 1.0f, 0.0f}).Deform(taper(0.72f, 0.32f));
+    top.Translate({0.12f, 0.0f, 0.0f});
+    kit.Add(top, roof);
+    // Pillars between the windows, leaning in with the cabin.
+    const auto lean = taper(0.72f, 0.32f);
+    for (float x : {-0.48f, 0.0f, 0.48f}) {
+        for (float side : {-1.0f, 1.0f}) {
+            const glm::vec3 low = lean({x, 0.72f, side * 0.39f}) + glm::vec3(0.12f, 0.0f, 0.0f);
+            const glm::vec3 high = lean({x, 0.98f, side * 0.39f}) + glm::vec3(0.12f, 0.0f, 0.0f);
+            kit.Add(mb.Capsule(low, high, 0.03f), paint);
+        }
+    }
     const float wheelY = 0.24f;
     for (float x : {-0.64f, 0.64f}) {
         for (float side : {-1.0f, 1.0f}) {

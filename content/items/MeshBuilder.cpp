@@ -421,8 +421,8 @@ Curve2 Star(int tips, float outerRadius, float innerRadius, float round) {
 
 Curve2 Heart(float size, int steps) {
     // Two round lobes over a soft point, through control points mirrored about x = 0.
-    const Curve2 right{{0.0f, -1.0f}, {0.6f, -0.35f}, {0.98f, 0.35f}, {0.86f, 0.86f},
-                       {0.5f, 1.02f}, {0.17f, 0.9f}};
+    const Curve2 right{{0.0f, -1.0f},  {0.6f, -0.35f}, {0.98f, 0.35f},
+                       {0.86f, 0.86f}, {0.5f, 1.02f},  {0.17f, 0.9f}};
     Curve2 control = right;
     control.push_back({0.0f, 0.62f});
     for (auto it = right.rbegin(); it + 1 != right.rend(); ++it) {
@@ -519,8 +519,8 @@ MeshPart MeshBuilder::Lathe(const Curve2& profile, const LatheOptions& options) 
             const float c = std::cos(a), sn = std::sin(a);
             const float r = std::max(s.point.x, 0.0f);
             // On the axis the surface closes facing straight along it.
-            const glm::vec2 n = r < 1e-6f ? glm::vec2(0.0f, s.normal.y >= 0.0f ? 1.0f : -1.0f)
-                                          : s.normal;
+            const glm::vec2 n =
+                r < 1e-6f ? glm::vec2(0.0f, s.normal.y >= 0.0f ? 1.0f : -1.0f) : s.normal;
             Push(part, glm::vec3(r * c, s.point.y, r * sn), glm::vec3(n.x * c, n.y, n.x * sn),
                  glm::vec2(static_cast<float>(k) / static_cast<float>(segments), s.v));
         }

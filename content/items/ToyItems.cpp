@@ -315,7 +315,11 @@ void RockingHorse(ItemKit& kit) {
     for (float x : {-0.26f, 0.26f}) {
         for (float z : {-0.1f, 0.1f}) {
             const float y = 1.5f - std::sqrt(1.45f * 1.45f - x * x * 1.6f) + 0.04f;
-            kit.Add(mb.Capsule({x * 1.25f, y, z * 1.6f}, {x * 0.8f, 0.62f, z}, 0.04f), coat);
+            kit.Add(mb.Tube(Curve3{{x * 1.15f, y, z * 1.5f}, {x * 0.85f, 0.64f, z}},
+                            [](float t) { return glm::mix(0.045f, 0.065f, t); }),
+                    coat);
+            kit.Add(At(mb.Ellipsoid({0.06f, 0.035f, 0.05f}), {x * 1.15f, y + 0.02f, z * 1.5f}),
+                    mane);
         }
     }
     kit.Add(At(mb.Ellipsoid({0.38f, 0.17f, 0.16f}), {0.0f, 0.68f, 0.0f}), coat);
@@ -347,10 +351,6 @@ void RockingHorse(ItemKit& kit) {
                     [](float t) { return 0.04f * (1.0f - 0.5f * t); }),
             mane);
     kit.Add(At(mb.RoundedBox({0.26f, 0.06f, 0.36f}, 0.025f), {0.02f, 0.84f, 0.0f}), saddle);
-    kit.Add(mb.Tube(Shapes::Spline(Curve3{
-                        {-0.55f, 0.94f, -0.08f}, {-0.3f, 0.84f, -0.12f}, {-0.1f, 0.86f, -0.1f}}),
-                    0.012f),
-            saddle);
 }
 
 void ChessKing(ItemKit& kit) {

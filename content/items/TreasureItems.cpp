@@ -176,16 +176,14 @@ void MagicLamp(ItemKit& kit) {
     const Curve3 handle = Shapes::Spline(Curve3{
         {0.32f, 0.34f, 0.0f}, {0.55f, 0.42f, 0.0f}, {0.6f, 0.25f, 0.0f}, {0.36f, 0.12f, 0.0f}});
     kit.Add(mb.Tube(handle, 0.035f), gold);
-    // A curl of smoke rising from the spout.
-    Curve3 curl;
-    for (int i = 0; i <= 90; ++i) {
-        const float t = static_cast<float>(i) / 90.0f;
-        const float a = t * 2.6f * kPi;
-        curl.push_back({-0.76f + 0.1f * std::sin(a) * (0.4f + t), 0.52f + 0.45f * t,
-                        0.1f * std::cos(a) * (0.4f + t) - 0.1f});
+    // Puffs of smoke curling up from the spout.
+    for (int i = 0; i < 9; ++i) {
+        const float t = static_cast<float>(i) / 8.0f;
+        const float a = t * 2.2f * kPi;
+        const glm::vec3 at(-0.78f + 0.12f * std::sin(a) * t, 0.56f + 0.5f * t,
+                           0.12f * (std::cos(a) - 1.0f) * t);
+        kit.Add(At(mb.Sphere(0.035f + 0.05f * t), at), smoke);
     }
-    kit.Add(mb.Tube(curl, [](float t) { return 0.02f + 0.05f * t * (1.0f - t) * 4.0f * 0.6f; }),
-            smoke);
 }
 
 void JewelleryBox(ItemKit& kit) {
@@ -510,24 +508,23 @@ void RubyScarab(ItemKit& kit) {
     const MeshBuilder& mb = kit.mesh;
     const int gold = kit.Surface("scarab gold", Hex(0xF2BE45), 0.9f, 1.0f);
     const int ruby = kit.Surface("ruby shell", Hex(0xE2163C), 0.97f);
-    const int lapis = kit.Surface("lapis pedestal", Hex(0x2D4FB5), 0.7f, 0.0f, "sparkle", Hex(0xF2D27A), 6);
+    const int lapis =
+        kit.Surface("lapis pedestal", Hex(0x2D4FB5), 0.7f, 0.0f, "sparkle", Hex(0xF2D27A), 6);
 
-    // A stepped lapis pedestal with a gold dish on top.
+    // A stepped lapis pedestal with a gold edge.
     Curve2 pedestal = Rounded({{{0.0f, 0.0f}, 0.0f},
                                {{0.4f, 0.0f}, 0.02f},
                                {{0.4f, 0.07f}, 0.02f},
                                {{0.31f, 0.07f}, 0.02f},
                                {{0.31f, 0.14f}, 0.02f},
                                {{0.22f, 0.16f}, 0.0f}});
-    pedestal = Join(pedestal, Shapes::Spline(Curve2{{0.22f, 0.16f}, {0.18f, 0.24f}, {0.2f, 0.32f}}));
-    pedestal = Join(pedestal, Rounded({{{0.2f, 0.32f}, 0.0f}, {{0.0f, 0.32f}, 0.0f}}));
+    pedestal = Join(pedestal, Shapes::Spline(Curve2{{0.22f, 0.16f}, {0.2f, 0.22f}, {0.3f, 0.28f}}));
+    pedestal = Join(pedestal, Rounded({{{0.3f, 0.28f}, 0.0f},
+                                       {{0.46f, 0.3f}, 0.03f},
+                                       {{0.46f, 0.35f}, 0.02f},
+                                       {{0.0f, 0.35f}, 0.0f}}));
     kit.Add(mb.Lathe(pedestal), lapis);
-    kit.Add(mb.Lathe(Rounded({{{0.0f, 0.31f}, 0.0f},
-                              {{0.47f, 0.31f}, 0.02f},
-                              {{0.49f, 0.37f}, 0.015f},
-                              {{0.44f, 0.37f}, 0.0f},
-                              {{0.0f, 0.36f}, 0.0f}})),
-            gold);
+    kit.Add(At(mb.Torus(0.46f, 0.018f), {0.0f, 0.325f, 0.0f}), gold);
     kit.Add(At(mb.Torus(0.4f, 0.016f), {0.0f, 0.035f, 0.0f}), gold);
     const float y = 0.5f;
     MeshPart shell = mb.Ellipsoid({0.3f, 0.17f, 0.4f});
@@ -542,16 +539,19 @@ void RubyScarab(ItemKit& kit) {
     kit.Add(shell, ruby);
     kit.Add(At(mb.RoundedBox({0.025f, 0.03f, 0.7f}, 0.012f), {0.0f, y + 0.165f, 0.06f}), gold);
     kit.Add(At(mb.Ellipsoid({0.26f, 0.12f, 0.15f}), {0.0f, y, -0.3f}), gold);
-    MeshPart head = mb.Extrude(Shapes::Star(7, 0.17f, 0.13f, 0.03f), 0.08f, 0.03f);
-    head.Rotate(kPi * 0.5f, kX).Translate({0.0f, y - 0.02f, -0.47f});
-    kit.Add(head, gold);
+    kit.Add(At(mb.Ellipsoid({0.17f, 0.08f, 0.11f}), {0.0f, y - 0.02f, -0.47f}), gold);
+    // The sun disc it rolls ahead, held up by the forelegs.
+    MeshPart sun = mb.Cylinder(0.15f, 0.05f, 0.02f);
+    sun.Rotate(-kPi * 0.5f, kX).Translate({0.0f, y + 0.12f, -0.62f});
+    kit.Add(sun, gold);
+    kit.Add(Gem(mb, {0.0f, y + 0.12f, -0.68f}, -kZ, 0.07f), ruby);
     for (float side : {-1.0f, 1.0f}) {
         for (int leg = 0; leg < 3; ++leg) {
             const float z = -0.28f + 0.22f * static_cast<float>(leg);
             const float splay = 0.1f * static_cast<float>(leg - 1);
             kit.Add(mb.Tube(Shapes::Spline(Curve3{{side * 0.16f, y - 0.04f, z},
                                                   {side * 0.34f, y + 0.0f, z + splay},
-                                                  {side * 0.4f, 0.38f, z + splay * 1.6f}}),
+                                                  {side * 0.4f, 0.36f, z + splay * 1.6f}}),
                             0.025f),
                     gold);
         }

@@ -119,14 +119,18 @@ void Report(const Engine::Mesh& mesh, const std::vector<Content::ItemSurface>& s
         const auto& t = mesh.GetTriangles(s);
         for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
             const glm::vec3 face = glm::cross(p[t[i + 1]] - p[t[i]], p[t[i + 2]] - p[t[i]]);
-            volume += glm::dot(glm::dvec3(p[t[i]]), glm::cross(glm::dvec3(p[t[i + 1]]), glm::dvec3(p[t[i + 2]]))) / 6.0;
+            volume += glm::dot(glm::dvec3(p[t[i]]),
+                               glm::cross(glm::dvec3(p[t[i + 1]]), glm::dvec3(p[t[i + 2]]))) /
+                      6.0;
             total += glm::length(face);
             if (glm::dot(face, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]) > 0.0f) {
                 agree += glm::length(face);
             }
         }
         std::printf("  %-20s volume %8.4f  winding %.4f  %zu triangles\n",
-                    s < static_cast<int>(surfaces.size()) ? surfaces[static_cast<std::size_t>(s)].name.c_str() : "?",
+                    s < static_cast<int>(surfaces.size())
+                        ? surfaces[static_cast<std::size_t>(s)].name.c_str()
+                        : "?",
                     volume, total > 0 ? agree / total : 0.0, t.size() / 3);
     }
 }

@@ -47,7 +47,8 @@ std::string MeshProblems(const Engine::Mesh& mesh, std::size_t surfaceCount) {
                 return "index out of range in sub-mesh " + std::to_string(s);
             }
             const glm::vec3 face = glm::cross(p[b] - p[a], p[c] - p[a]);
-            volume += glm::dot(glm::dvec3(p[a]), glm::cross(glm::dvec3(p[b]), glm::dvec3(p[c]))) / 6.0;
+            volume +=
+                glm::dot(glm::dvec3(p[a]), glm::cross(glm::dvec3(p[b]), glm::dvec3(p[c]))) / 6.0;
             total += glm::length(face);
             if (glm::dot(face, n[a] + n[b] + n[c]) > 0.0f) {
                 agree += glm::length(face);
@@ -177,14 +178,16 @@ TEST(ItemModels, SurfacePatternsMixTheirTwoColours) {
     EXPECT_EQ(Content::SurfaceColorAt(s, {0.3f, 0.1f}), s.patternColor);
     s.pattern = "dots";
     EXPECT_EQ(Content::SurfaceColorAt(s, {0.125f, 0.125f}), s.patternColor);  // a dot's centre
-    EXPECT_EQ(Content::SurfaceColorAt(s, {0.0f, 0.0f}), s.baseColor);          // between dots
-    for (const char* pattern : {"stripes", "bands", "wood", "marble", "sparkle", "blobs", "landscape"}) {
+    EXPECT_EQ(Content::SurfaceColorAt(s, {0.0f, 0.0f}), s.baseColor);         // between dots
+    for (const char* pattern :
+         {"stripes", "bands", "wood", "marble", "sparkle", "blobs", "landscape"}) {
         SCOPED_TRACE(pattern);
         s.pattern = pattern;
         bool varies = false;
         const glm::vec4 start = Content::SurfaceColorAt(s, {0.0f, 0.0f});
         for (int i = 0; i < 400; ++i) {
-            const glm::vec2 uv(static_cast<float>(i % 20) / 20.0f, static_cast<float>(i / 20) / 20.0f);
+            const glm::vec2 uv(static_cast<float>(i % 20) / 20.0f,
+                               static_cast<float>(i / 20) / 20.0f);
             const glm::vec4 c = Content::SurfaceColorAt(s, uv);
             ASSERT_EQ(c, Content::SurfaceColorAt(s, uv));
             ASSERT_TRUE(std::isfinite(c.r + c.g + c.b + c.a));

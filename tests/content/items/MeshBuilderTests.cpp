@@ -21,7 +21,8 @@ float LongestEdge(const MeshPart& part) {
     for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
         for (int e = 0; e < 3; ++e) {
             const glm::vec3 a = part.positions[part.indices[i + static_cast<std::size_t>(e)]];
-            const glm::vec3 b = part.positions[part.indices[i + static_cast<std::size_t>((e + 1) % 3)]];
+            const glm::vec3 b =
+                part.positions[part.indices[i + static_cast<std::size_t>((e + 1) % 3)]];
             longest = std::max(longest, glm::length(a - b));
         }
     }
@@ -33,8 +34,8 @@ double WindingAgreement(const MeshPart& part) {
     double agree = 0.0, total = 0.0;
     for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
         const auto a = part.indices[i], b = part.indices[i + 1], c = part.indices[i + 2];
-        const glm::vec3 face =
-            glm::cross(part.positions[b] - part.positions[a], part.positions[c] - part.positions[a]);
+        const glm::vec3 face = glm::cross(part.positions[b] - part.positions[a],
+                                          part.positions[c] - part.positions[a]);
         const double area = glm::length(face);
         total += area;
         if (glm::dot(face, part.normals[a] + part.normals[b] + part.normals[c]) > 0.0f) {
@@ -52,39 +53,61 @@ struct VolumeCase {
 
 TEST(MeshBuilder, PrimitivesEncloseTheirAnalyticVolumeFacingOutward) {
     const double r = 0.2, boxA = 1.0, boxB = 0.6, boxC = 0.8;
-    const double roundedBox = (boxA - 2 * r) * (boxB - 2 * r) * (boxC - 2 * r) +
-                              2 * r * ((boxA - 2 * r) * (boxB - 2 * r) + (boxB - 2 * r) * (boxC - 2 * r) +
-                                       (boxA - 2 * r) * (boxC - 2 * r)) +
-                              kPi * r * r * ((boxA - 2 * r) + (boxB - 2 * r) + (boxC - 2 * r)) +
-                              4.0 / 3.0 * kPi * r * r * r;
+    const double roundedBox =
+        (boxA - 2 * r) * (boxB - 2 * r) * (boxC - 2 * r) +
+        2 * r *
+            ((boxA - 2 * r) * (boxB - 2 * r) + (boxB - 2 * r) * (boxC - 2 * r) +
+             (boxA - 2 * r) * (boxC - 2 * r)) +
+        kPi * r * r * ((boxA - 2 * r) + (boxB - 2 * r) + (boxC - 2 * r)) +
+        4.0 / 3.0 * kPi * r * r * r;
     const std::vector<VolumeCase> cases = {
         {"sphere", [](const MeshBuilder& mb) { return mb.Sphere(0.5f); }, 4.0 / 3.0 * kPi * 0.125},
-        {"ellipsoid", [](const MeshBuilder& mb) { return mb.Ellipsoid({0.5f, 0.2f, 0.3f}); },
+        {"ellipsoid",
+         [](const MeshBuilder& mb) {
+             return mb.Ellipsoid({0.5f, 0.2f, 0.3f});
+         },
          4.0 / 3.0 * kPi * 0.5 * 0.2 * 0.3},
         {"cylinder", [](const MeshBuilder& mb) { return mb.Cylinder(0.3f, 1.0f); }, kPi * 0.09},
-        {"cone", [](const MeshBuilder& mb) { return mb.Cone(0.4f, 0.0f, 0.9f); }, kPi * 0.16 * 0.9 / 3.0},
-        {"box", [](const MeshBuilder& mb) { return mb.RoundedBox({1.0f, 0.6f, 0.8f}, 0.0f); }, 0.48},
-        {"rounded box", [](const MeshBuilder& mb) { return mb.RoundedBox({1.0f, 0.6f, 0.8f}, 0.2f); },
+        {"cone", [](const MeshBuilder& mb) { return mb.Cone(0.4f, 0.0f, 0.9f); },
+         kPi * 0.16 * 0.9 / 3.0},
+        {"box",
+         [](const MeshBuilder& mb) {
+             return mb.RoundedBox({1.0f, 0.6f, 0.8f}, 0.0f);
+         },
+         0.48},
+        {"rounded box",
+         [](const MeshBuilder& mb) {
+             return mb.RoundedBox({1.0f, 0.6f, 0.8f}, 0.2f);
+         },
          roundedBox},
-        {"torus", [](const MeshBuilder& mb) { return mb.Torus(0.5f, 0.1f); }, 2.0 * kPi * kPi * 0.5 * 0.01},
-        {"capsule", [](const MeshBuilder& mb) { return mb.Capsule({0, 0, 0}, {0.3f, 0.4f, 0.0f}, 0.1f); },
+        {"torus", [](const MeshBuilder& mb) { return mb.Torus(0.5f, 0.1f); },
+         2.0 * kPi * kPi * 0.5 * 0.01},
+        {"capsule",
+         [](const MeshBuilder& mb) {
+             return mb.Capsule({0, 0, 0}, {0.3f, 0.4f, 0.0f}, 0.1f);
+         },
          kPi * 0.01 * 0.5 + 4.0 / 3.0 * kPi * 0.001},
-        {"flat tube", [](const MeshBuilder& mb) {
+        {"flat tube",
+         [](const MeshBuilder& mb) {
              return mb.Tube(Content::Curve3{{0, 0, 0}, {0, 0, 0.8f}}, 0.2f,
                             {0, false, Content::CapStyle::Flat, Content::CapStyle::Flat});
          },
          kPi * 0.04 * 0.8},
-        {"extruded disc", [](const MeshBuilder& mb) { return mb.Extrude(Shapes::Circle(0.4f, 96), 0.2f, 0.0f); },
+        {"extruded disc",
+         [](const MeshBuilder& mb) { return mb.Extrude(Shapes::Circle(0.4f, 96), 0.2f, 0.0f); },
          kPi * 0.16 * 0.2},
-        {"extruded square", [](const MeshBuilder& mb) {
+        {"extruded square",
+         [](const MeshBuilder& mb) {
              return mb.Extrude(Shapes::RoundedRect({0.6f, 0.4f}, 0.0f), 0.1f, 0.0f);
          },
          0.024},
-        {"open lathe with caps", [](const MeshBuilder& mb) {
+        {"open lathe with caps",
+         [](const MeshBuilder& mb) {
              return mb.Lathe(Content::Curve2{{0.3f, 0.0f}, {0.3f, 0.5f}});
          },
          kPi * 0.09 * 0.5},
-        {"mirrored cylinder", [](const MeshBuilder& mb) {
+        {"mirrored cylinder",
+         [](const MeshBuilder& mb) {
              MeshPart p = mb.Cylinder(0.3f, 1.0f);
              p.Scale({-1.0f, 1.0f, 1.0f});
              return p;
@@ -103,8 +126,11 @@ TEST(MeshBuilder, PrimitivesEncloseTheirAnalyticVolumeFacingOutward) {
 TEST(MeshBuilder, SamplesDenselyEnoughForVertexPainting) {
     const MeshBuilder mb(0.025f);
     const std::vector<std::pair<const char*, MeshPart>> parts = {
-        {"lathe", mb.Lathe(Shapes::Spline(Content::Curve2{{0.0f, 0.0f}, {0.5f, 0.3f}, {0.2f, 1.0f}, {0.0f, 1.1f}}))},
-        {"tube", mb.Tube(Shapes::Spline(Content::Curve3{{0, 0, 0}, {0.5f, 0.5f, 0}, {1.0f, 0.2f, 0.3f}}), 0.1f)},
+        {"lathe", mb.Lathe(Shapes::Spline(
+                      Content::Curve2{{0.0f, 0.0f}, {0.5f, 0.3f}, {0.2f, 1.0f}, {0.0f, 1.1f}}))},
+        {"tube",
+         mb.Tube(Shapes::Spline(Content::Curve3{{0, 0, 0}, {0.5f, 0.5f, 0}, {1.0f, 0.2f, 0.3f}}),
+                 0.1f)},
         {"box", mb.RoundedBox({1.0f, 0.5f, 0.7f}, 0.1f)},
         {"extrusion", mb.Extrude(Shapes::Star(5, 0.5f, 0.25f, 0.05f), 0.2f, 0.04f)},
         {"cylinder cap", mb.Cylinder(0.6f, 0.1f)},
@@ -123,7 +149,8 @@ TEST(MeshBuilder, SphereNormalsPointAwayFromTheCentreAndLatheUvRunsAroundThenAlo
     for (std::size_t i = 0; i < sphere.positions.size(); ++i) {
         ASSERT_GT(glm::dot(sphere.normals[i], glm::normalize(sphere.positions[i])), 0.999f);
     }
-    const MeshPart lathe = mb.Lathe(Content::Curve2{{0.0f, 0.0f}, {0.3f, 0.0f}, {0.3f, 1.0f}, {0.0f, 1.0f}});
+    const MeshPart lathe =
+        mb.Lathe(Content::Curve2{{0.0f, 0.0f}, {0.3f, 0.0f}, {0.3f, 1.0f}, {0.0f, 1.0f}});
     float minU = 1.0f, maxU = 0.0f, minV = 1.0f, maxV = 0.0f;
     for (const glm::vec2& uv : lathe.uv) {
         minU = std::min(minU, uv.x);
@@ -148,16 +175,18 @@ TEST(MeshBuilder, FacetedLatheHasFlatFacesAndHardCreasesKeepTwoNormals) {
     Content::LatheOptions faceted;
     faceted.segments = 8;
     faceted.faceted = true;
-    const MeshPart gem = mb.Lathe(Content::Curve2{{0.0f, -0.3f}, {0.4f, 0.0f}, {0.25f, 0.2f}, {0.0f, 0.2f}}, faceted);
+    const MeshPart gem = mb.Lathe(
+        Content::Curve2{{0.0f, -0.3f}, {0.4f, 0.0f}, {0.25f, 0.2f}, {0.0f, 0.2f}}, faceted);
     for (std::size_t i = 0; i + 2 < gem.indices.size(); i += 3) {
         const auto a = gem.indices[i], b = gem.indices[i + 1], c = gem.indices[i + 2];
-        const glm::vec3 face = glm::normalize(glm::cross(gem.positions[b] - gem.positions[a],
-                                                         gem.positions[c] - gem.positions[a]));
+        const glm::vec3 face = glm::normalize(
+            glm::cross(gem.positions[b] - gem.positions[a], gem.positions[c] - gem.positions[a]));
         ASSERT_GT(glm::dot(face, gem.normals[a]), 0.999f);
     }
     EXPECT_GT(gem.SignedVolume(), 0.0);
     // A cylinder's rim is a crease: the same position carries a side and a cap normal.
-    const MeshPart can = mb.Lathe(Content::Curve2{{0.0f, 0.0f}, {0.3f, 0.0f}, {0.3f, 0.5f}, {0.0f, 0.5f}});
+    const MeshPart can =
+        mb.Lathe(Content::Curve2{{0.0f, 0.0f}, {0.3f, 0.0f}, {0.3f, 0.5f}, {0.0f, 0.5f}});
     bool side = false, cap = false;
     for (std::size_t i = 0; i < can.positions.size(); ++i) {
         if (glm::length(can.positions[i] - glm::vec3(0.3f, 0.5f, 0.0f)) < 1e-5f) {
@@ -227,7 +256,8 @@ TEST(MeshBuilder, ShapesAreCounterClockwise) {
     EXPECT_GT(area(Shapes::Heart(1.0f)), 0.0);
     EXPECT_GT(area(Shapes::Leaf(1.0f, 0.4f)), 0.0);
     // A fillet keeps the ends and cuts the corner.
-    const Content::Curve2 l = Shapes::RoundedPolyline({{{0, 0}, 0.0f}, {{1, 0}, 0.3f}, {{1, 1}, 0.0f}});
+    const Content::Curve2 l =
+        Shapes::RoundedPolyline({{{0, 0}, 0.0f}, {{1, 0}, 0.3f}, {{1, 1}, 0.0f}});
     EXPECT_EQ(l.front(), glm::vec2(0, 0));
     EXPECT_EQ(l.back(), glm::vec2(1, 1));
     for (const glm::vec2& p : l) {

@@ -59,7 +59,8 @@ TEST(PropModels, GunsHaveAMuzzleAheadOfTheirPivot) {
         // The muzzle sits at the front tip of the mesh.
         EXPECT_NEAR(gun.anchors.at("muzzle").z, gun.mesh->bounds().max().z, 0.05f);
     }
-    EXPECT_NE(Content::BuildGun(0).surfaces[0].baseColor, Content::BuildGun(1).surfaces[0].baseColor);
+    EXPECT_NE(Content::BuildGun(0).surfaces[0].baseColor,
+              Content::BuildGun(1).surfaces[0].baseColor);
     EXPECT_THROW(Content::BuildGun(Content::kGunSkinCount), std::out_of_range);
     EXPECT_THROW(Content::BuildHammer(-1), std::out_of_range);
     EXPECT_THROW(BuildProp("gun_9"), std::invalid_argument);
