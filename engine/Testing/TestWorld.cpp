@@ -54,4 +54,32 @@ void TestWorld::RunFor(double seconds, double dt) {
     Step(frames, dt);
 }
 
+void TestWorld::PointerDown(glm::vec2 position) {
+    Input::PointerDown(0, position);
+}
+void TestWorld::PointerMove(glm::vec2 position) {
+    Input::PointerMove(0, position);
+}
+void TestWorld::PointerUp(glm::vec2 position) {
+    Input::PointerUp(0, position);
+}
+
+void TestWorld::Drag(glm::vec2 from, glm::vec2 to, int frames, double dt) {
+    PointerDown(from);
+    Step(1, dt);
+    for (int i = 1; i <= frames; ++i) {
+        PointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        Step(1, dt);
+    }
+    PointerUp(to);
+    Step(1, dt);
+}
+
+void TestWorld::Tap(glm::vec2 position, double dt) {
+    PointerDown(position);
+    Step(1, dt);
+    PointerUp(position);
+    Step(1, dt);
+}
+
 }  // namespace Engine::Testing

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/Core/Log.h"
 #include "engine/Core/World.h"
 
@@ -46,6 +48,16 @@ public:
         }
         return done();
     }
+
+    // Pointer helpers (finger 0, screen pixels, origin bottom-left). Each takes effect in the
+    // next stepped frame, as a real touch would.
+    void PointerDown(glm::vec2 position);
+    void PointerMove(glm::vec2 position);
+    void PointerUp(glm::vec2 position);
+    // Down at `from`, `frames` moves along the line to `to` (one frame each), up at `to`.
+    void Drag(glm::vec2 from, glm::vec2 to, int frames = 10, double dt = 1.0 / 60.0);
+    // Down and up at one point, a frame apart.
+    void Tap(glm::vec2 position, double dt = 1.0 / 60.0);
 
 private:
     TestWorldOptions options_;

@@ -6,6 +6,7 @@
 #include "engine/Core/Ref.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
+#include "engine/Platform/Input.h"
 #include "engine/Testing/TestWorld.h"
 
 using namespace Engine;
@@ -225,6 +226,34 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(Take(), (Journal{"A.OnDisable", "A.OnDestroy"}));
+}
+
+}  // namespace
+
+namespace {
+
+class PointerProbe : public Engine::Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void Update() override {
+        if (Engine::Input::GetMouseButtonDown(0))
+            seen.push_back("down");
+        if (Engine::Input::touchCount() > 0 &&
+            Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Moved)
+            seen.push_back("moved");
+        if (Engine::Input::GetMouseButtonUp(0))
+            seen.push_back("up");
+    }
+};
+
+TEST(TestWorldInput, DragIsSeenFrameByFrame) {
+    Engine::Testing::TestWorld test;
+    auto* probe = Engine::GameObject::Create("Probe")->AddComponent<PointerProbe>();
+    test.Drag({10, 10}, {50, 10}, 2);
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"down", "moved", "moved", "up"}));
+    EXPECT_EQ(Engine::Input::mousePosition(), glm::vec2(50, 10));
 }
 
 }  // namespace
