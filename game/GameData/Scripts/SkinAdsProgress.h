@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Serialization/Json.h"
+
+namespace Halvek::SaveData {
+
+// Rewarded ads watched towards one skin.
+struct SkinAdsProgress {
+    std::int32_t id = 0;
+    std::int32_t currentProgress = 0;
+
+    SkinAdsProgress() = default;
+    SkinAdsProgress(std::int32_t id, std::int32_t currentProgress)
+        : id(id), currentProgress(currentProgress) {}
+
+    static constexpr auto JsonFields() {
+        using Engine::Json::Field;
+        return Engine::Json::Fields(Field("id", &SkinAdsProgress::id),
+                                    Field("currentProgress", &SkinAdsProgress::currentProgress));
+    }
+    friend bool operator==(const SkinAdsProgress&, const SkinAdsProgress&) = default;
+};
+
+}  // namespace Halvek::SaveData
