@@ -1,12 +1,13 @@
 #include "content/Content.h"
 
+#include "content/config/CoreServices.h"
 #include "engine/Core/World.h"
 
 namespace Content {
 
 void RegisterContent() {
-    // The first scene: the game's services and level content are added to it as they are built.
-    Engine::SceneManager::Register("Main", [] {});
+    // The first scene: the game's services; level content is added to it as it is built.
+    Engine::SceneManager::Register("Main", [] { BuildCoreServices(); });
 }
 
 std::string StartSceneName() {
