@@ -8,12 +8,15 @@
 
 #include "app/Options.h"
 #include "content/Content.h"
+#include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/World.h"
 #include "engine/Platform/Application.h"
 #include "engine/Platform/DataFolder.h"
+#include "engine/Serialization/Json.h"
 #include "engine/Storage/Prefs.h"
+#include "game/GameData/Scripts/GameData.h"
 
 namespace Shinebox {
 namespace {
@@ -40,6 +43,17 @@ void RunLoop(Engine::World& world, const Options& options) {
                                                     std::chrono::duration<double>(1.0 / fps)));
         }
     }
+}
+
+// Loads the player data the way the game does (a first run writes the defaults) and prints the
+// live record as one line of JSON.
+int DumpData() {
+    Engine::World world;
+    const GameData* data = Engine::GameObject::Create("GameData")->AddComponent<GameData>();
+    const std::string json = Engine::Json::ToJson(data->Data) + "\n";
+    std::fputs(json.c_str(), stdout);
+    std::fflush(stdout);
+    return 0;
 }
 
 }  // namespace
@@ -73,7 +87,9 @@ int RunApp(int argc, char** argv) {
     }
 
     int exitCode = 0;
-    {
+    if (options.dumpData) {
+        exitCode = DumpData();
+    } else {
         Engine::World world;
         Content::RegisterContent();
         const std::string scene = options.scene.empty() ? Content::StartSceneName() : options.scene;

@@ -83,6 +83,11 @@ const std::vector<OptionSpec>& Specs() {
              o.scene = std::string(v);
              return std::string();
          }},
+        {"--dump-data", "", "print the saved player data as JSON and exit (support, QA)",
+         [](Options& o, std::string_view) {
+             o.dumpData = true;
+             return std::string();
+         }},
     };
     return specs;
 }

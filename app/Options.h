@@ -16,7 +16,8 @@ struct Options {
     double fixedDt = 0.0;  // > 0: every frame steps by this many seconds
     std::filesystem::path dataDir;
     std::optional<std::uint32_t> seed;
-    std::string scene;  // start in this scene instead of the game's first one
+    std::string scene;      // start in this scene instead of the game's first one
+    bool dumpData = false;  // print the player data as JSON to stdout instead of playing
 };
 
 struct ParseResult {

@@ -23,6 +23,15 @@ TEST(Options, ParsesValuesInBothForms) {
     EXPECT_EQ(*r.options.seed, 7u);
 }
 
+TEST(Options, DumpDataIsAFlagListedInTheHelp) {
+    EXPECT_FALSE(Parse({"--headless"}).options.dumpData);
+    const ParseResult r = Parse({"--dump-data", "--data-dir", "/tmp/d"});
+    ASSERT_EQ(r.status, Status::Run) << r.message;
+    EXPECT_TRUE(r.options.dumpData);
+    EXPECT_EQ(Parse({"--dump-data=yes"}).status, Status::ExitUsage);
+    EXPECT_NE(HelpText().find("--dump-data"), std::string::npos);
+}
+
 TEST(Options, HelpAndVersionExitSuccessfully) {
     EXPECT_EQ(Parse({"--help"}).status, Status::ExitSuccess);
     EXPECT_NE(Parse({"--help"}).message.find("--frames N"), std::string::npos);
