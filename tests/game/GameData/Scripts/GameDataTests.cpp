@@ -132,9 +132,8 @@ TEST_F(GameDataTest, UnlockTwiceWritesOnceAndLockRemovesTheFirst) {
     EXPECT_TRUE(data->CheckLevelUnlock(3));
     data->LockLevel(3);
     EXPECT_FALSE(data->CheckLevelUnlock(3));
-    for (auto unlock : {&GameData::UnlockKnife, &GameData::UnlockHammer}) {
-        (data->*unlock)(8);
-    }
+    data->UnlockKnife(8);
+    data->UnlockHammer(8);
     EXPECT_TRUE(data->CheckKnifeUnlock(8));
     EXPECT_TRUE(data->CheckHammerUnlock(8));
     EXPECT_EQ(files_.Json("ListHammerUnlockedID"), R"({"value":[0,8]})");
