@@ -14,7 +14,7 @@ namespace Halvek {
 // destroys) the older one when it wakes.
 class Dispatcher : public Engine::Component {
 public:
-    // The live dispatcher, or nullptr.
+    // The live dispatcher, or nullptr. Main thread only: hand the pointer to worker threads.
     static Dispatcher* Current();
 
     // Queues `action` to run on the main thread in a later frame. Safe from any thread while

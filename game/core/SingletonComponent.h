@@ -51,12 +51,6 @@ protected:
         singleton = Engine::Ref<T>(self);
     }
 
-    // True when this component lost the role to an earlier instance in Awake.
-    bool IsDuplicate() const {
-        T* stored = Live();
-        return stored && stored != static_cast<const T*>(this);
-    }
-
 private:
     static T* Live() {
         T* stored = singleton.Get();
