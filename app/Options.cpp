@@ -15,7 +15,7 @@ namespace {
 // Returns an error message, or empty on success.
 using Handler = std::function<std::string(Options&, std::string_view value)>;
 
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     std::string_view valueName;  // empty for flags
     std::string_view help;
@@ -32,8 +32,8 @@ bool ParseNumber(std::string_view text, T& out) {
     return error == std::errc() && ptr == end;
 }
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionEntry>& Entries() {
+    static const std::vector<OptionEntry> specs = {
         {"--headless", "", "run without a window or sound (tests, CI, bots)",
          [](Options& o, std::string_view) {
              o.headless = true;
@@ -104,10 +104,10 @@ std::string HelpText() {
     };
     line("--help", "show this help and exit");
     line("--version", "show the version and exit");
-    for (const OptionSpec& spec : Specs()) {
-        line(spec.valueName.empty() ? std::string(spec.name)
-                                    : fmt::format("{} {}", spec.name, spec.valueName),
-             spec.help);
+    for (const OptionEntry& option : Entries()) {
+        line(option.valueName.empty() ? std::string(option.name)
+                                    : fmt::format("{} {}", option.name, option.valueName),
+             option.help);
     }
     text += "\nSaves live in $XDG_DATA_HOME/shinebox (default ~/.local/share/shinebox).\n";
     return text;
@@ -138,29 +138,29 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
             name = argument.substr(0, eq);
             inlineValue = argument.substr(eq + 1);
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : Specs()) {
+        const OptionEntry* option = nullptr;
+        for (const OptionEntry& candidate : Entries()) {
             if (candidate.name == name) {
-                spec = &candidate;
+                option = &candidate;
                 break;
             }
         }
-        if (!spec) {
+        if (!option) {
             return fail(fmt::format("unknown option '{}'", argument));
         }
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (inlineValue) {
-                return fail(fmt::format("{} takes no value", spec->name));
+                return fail(fmt::format("{} takes no value", option->name));
             }
         } else if (inlineValue) {
             value = *inlineValue;
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return fail(fmt::format("{} needs a value ({})", spec->name, spec->valueName));
+            return fail(fmt::format("{} needs a value ({})", option->name, option->valueName));
         }
-        if (std::string error = spec->apply(result.options, value); !error.empty()) {
+        if (std::string error = option->apply(result.options, value); !error.empty()) {
             return fail(error);
         }
     }
