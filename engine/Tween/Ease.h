@@ -42,11 +42,11 @@ const char* EaseName(Ease ease);
 
 // Every member of Ease, in declaration order (for sweeps).
 inline constexpr Ease kAllEases[] = {
-    Ease::Linear,     Ease::InQuad,       Ease::OutQuad,   Ease::InOutQuad,   Ease::InCubic,
-    Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,   Ease::OutQuart,    Ease::InOutQuart,
-    Ease::InBack,     Ease::OutBack,      Ease::InOutBack, Ease::InElastic,   Ease::OutElastic,
+    Ease::Linear,       Ease::InQuad,     Ease::OutQuad,   Ease::InOutQuad,   Ease::InCubic,
+    Ease::OutCubic,     Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,    Ease::InOutQuart,
+    Ease::InBack,       Ease::OutBack,    Ease::InOutBack, Ease::InElastic,   Ease::OutElastic,
     Ease::InOutElastic, Ease::InBounce,   Ease::OutBounce, Ease::InOutBounce, Ease::InSine,
-    Ease::OutSine,    Ease::InOutSine,    Ease::InExpo,    Ease::OutExpo,     Ease::InOutExpo,
+    Ease::OutSine,      Ease::InOutSine,  Ease::InExpo,    Ease::OutExpo,     Ease::InOutExpo,
 };
 
 }  // namespace Engine
