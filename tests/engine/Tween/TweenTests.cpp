@@ -29,8 +29,7 @@ protected:
     std::vector<std::string> calls;
 
     Tween ValueTo(float end, float duration) {
-        return Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, end,
-                                duration);
+        return Tween::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
     // Records every callback of `tween` into `calls` as "<name>.<Callback>".
     void Record(Tween& tween, const std::string& name) {
