@@ -282,9 +282,8 @@ bool Tween::IsTweening(const Object* target) {
     if (!target || !World::HasCurrent()) {
         return false;
     }
-    return TweenSystem::Current().CountWhere([target](const detail::TweenCore& t) {
-        return !t.paused && TargetsOrContains(t, target);
-    }) > 0;
+    return TweenSystem::Current().CountWhere(
+               [target](const detail::TweenCore& t) { return TargetsOrContains(t, target); }) > 0;
 }
 
 bool Tween::IsTweeningId(std::string_view id) {
@@ -292,7 +291,7 @@ bool Tween::IsTweeningId(std::string_view id) {
         return false;
     }
     return TweenSystem::Current().CountWhere(
-               [id](const detail::TweenCore& t) { return !t.paused && t.id == id; }) > 0;
+               [id](const detail::TweenCore& t) { return t.id == id; }) > 0;
 }
 
 int Tween::ActiveCount() {

@@ -135,13 +135,15 @@ public:
                        float duration, const glm::vec2& strength, int vibrato = 10,
                        float randomness = 90.0f, bool fadeOut = true);
 
-    // --- By target, id, or all ---
-    // Kills every tween (and sequence) whose target is `target`; returns how many.
+    // --- By target, id, or all (tweens of the current world, paused ones included) ---
+    // Kills every tween whose target is `target`, and every sequence without a target of its
+    // own that animates it; with `complete`, each jumps to its end first. Returns how many.
     static int Kill(const Object* target, bool complete = false);
-    // Kills tweens whose target is `object` or one of its components.
+    // The same for `object` and every one of its components as targets.
     static int KillObject(const GameObject* object, bool complete = false);
     static int KillById(std::string_view id, bool complete = false);
     static int KillAll(bool complete = false);
+    // Kill(target, true).
     static int Complete(const Object* target);
     static bool IsTweening(const Object* target);
     static bool IsTweeningId(std::string_view id);
