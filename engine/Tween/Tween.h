@@ -35,8 +35,8 @@ class TweenCore;
 // Options are set right after creation, before the first step: the start value is read when the
 // delay has passed. Durations and delays are seconds of game time (Time::timeScale applies), or
 // of real time with SetRealTime(). A tween with a target (every shortcut sets one) is killed with
-// Tween::Kill(target) and dies quietly, without callbacks, when its target is destroyed.
-// Main thread only.
+// Tween::Kill(target) and dies quietly, without callbacks, when its target is destroyed. New
+// tweens take their ease (OutQuad), loop type and clock from TweenDefaults. Main thread only.
 class Tween {
 public:
     Tween() = default;
