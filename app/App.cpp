@@ -14,6 +14,7 @@
 #include "engine/Core/World.h"
 #include "engine/Platform/Application.h"
 #include "engine/Platform/DataFolder.h"
+#include "engine/Runtime/DefaultSystems.h"
 #include "engine/Serialization/Json.h"
 #include "engine/Storage/Prefs.h"
 #include "game/GameData/Scripts/GameData.h"
@@ -91,6 +92,7 @@ int RunApp(int argc, char** argv) {
         exitCode = DumpData();
     } else {
         Engine::World world;
+        Engine::InstallDefaultSystems(world);
         Content::RegisterContent();
         const std::string scene = options.scene.empty() ? Content::StartSceneName() : options.scene;
         if (!Engine::World::IsSceneRegistered(scene)) {

@@ -8,6 +8,7 @@
 #include "engine/Platform/Application.h"
 #include "engine/Platform/Input.h"
 #include "engine/Platform/Screen.h"
+#include "engine/Runtime/DefaultSystems.h"
 
 namespace Engine::Testing {
 namespace {
@@ -33,6 +34,7 @@ TestWorld::TestWorld(TestWorldOptions options) : options_(std::move(options)) {
     Screen::SetSize(540, 960);
     Screen::SetSafeAreaInsets(0, 0, 0, 0);
     world_ = std::make_unique<World>();
+    InstallDefaultSystems(*world_);
 }
 
 TestWorld::~TestWorld() {

@@ -1,0 +1,14 @@
+#include "engine/Runtime/DefaultSystems.h"
+
+#include "engine/Animation/AnimatorSystem.h"
+#include "engine/Core/World.h"
+#include "engine/Tween/TweenSystem.h"
+
+namespace Engine {
+
+void InstallDefaultSystems(World& world) {
+    TweenSystem::Of(world);
+    AnimatorSystem::Of(world);
+}
+
+}  // namespace Engine
