@@ -17,7 +17,7 @@ class Texture;
 // What a camera does to its target before drawing.
 enum class CameraClearFlags {
     SolidColor,  // fill with backgroundColor
-    Gradient,    // vertical gradient, backgroundColor at the bottom to backgroundTopColor on top
+    Gradient,    // a sky: backgroundColor at the horizon to backgroundTopColor straight up
     Depth,       // keep the colour, clear depth (draw over an earlier camera)
     Nothing,     // keep colour and depth
 };
@@ -43,8 +43,8 @@ public:
 
     // --- Output ---
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-    glm::vec4 backgroundColor{0.62f, 0.80f, 0.96f, 1.0f};
-    glm::vec4 backgroundTopColor{0.33f, 0.60f, 0.92f, 1.0f};
+    glm::vec4 backgroundColor{0.80f, 0.90f, 0.98f, 1.0f};
+    glm::vec4 backgroundTopColor{0.36f, 0.62f, 0.93f, 1.0f};
     float depth = 0.0f;
     // Bit n set: objects on layer n are drawn.
     std::uint32_t cullingMask = 0xFFFFFFFFu;

@@ -120,7 +120,20 @@ struct Scratch {
     GLuint framebuffer = 0;
     GLuint color = 0;
     GLuint depth = 0;
+    // The screen's format may differ from the scratch's, which a multisample resolve does not
+    // allow: the screen is resolved here first, then copied.
+    GLuint resolveFramebuffer = 0;
+    GLuint resolveColor = 0;
 };
+
+void DeleteScratch(Scratch& s) {
+    glDeleteFramebuffers(1, &s.framebuffer);
+    glDeleteRenderbuffers(1, &s.color);
+    glDeleteRenderbuffers(1, &s.depth);
+    glDeleteFramebuffers(1, &s.resolveFramebuffer);
+    glDeleteRenderbuffers(1, &s.resolveColor);
+    s = Scratch();
+}
 
 class GlRenderBackend final : public RenderBackend {
 public:
@@ -142,7 +155,7 @@ private:
         int height = 0;
         GLuint drawFramebuffer = 0;
         GLuint resolveFramebuffer = 0;
-        bool multisampled = false;
+        const Scratch* scratch = nullptr;  // multisampled drawing, resolved when finished
     };
 
     void UploadMesh(const Mesh& mesh);
@@ -170,7 +183,7 @@ private:
     } shadow_;
     struct {
         GLuint id = 0;
-        GLint bottom, top;
+        GLint inverseViewProjection, horizon, zenith;
     } gradient_;
     struct {
         GLuint id = 0;
@@ -218,9 +231,7 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(1, &interfaceVertexArray_);
     glDeleteBuffers(2, interfaceBuffers_);
     for (Scratch& s : scratch_) {
-        glDeleteFramebuffers(1, &s.framebuffer);
-        glDeleteRenderbuffers(1, &s.color);
-        glDeleteRenderbuffers(1, &s.depth);
+        DeleteScratch(s);
     }
 }
 
@@ -260,8 +271,9 @@ bool GlRenderBackend::Init(int msaaSamples, std::string& error) {
     shadow_.radius = glGetUniformLocation(shadow_.id, "u_radius");
     shadow_.strength = glGetUniformLocation(shadow_.id, "u_strength");
     shadow_.tint = glGetUniformLocation(shadow_.id, "u_tint");
-    gradient_.bottom = glGetUniformLocation(gradient_.id, "u_bottom");
-    gradient_.top = glGetUniformLocation(gradient_.id, "u_top");
+    gradient_.inverseViewProjection = glGetUniformLocation(gradient_.id, "u_inverseViewProjection");
+    gradient_.horizon = glGetUniformLocation(gradient_.id, "u_horizon");
+    gradient_.zenith = glGetUniformLocation(gradient_.id, "u_zenith");
     interface_.screenSize = glGetUniformLocation(interface_.id, "u_screenSize");
     interface_.texture = glGetUniformLocation(interface_.id, "u_texture");
     interface_.alphaMask = glGetUniformLocation(interface_.id, "u_alphaMask");
@@ -525,10 +537,7 @@ const Scratch* GlRenderBackend::ScratchFor(int width, int height) {
     }
     // Sizes come and go with window resizes; keep the few most recent.
     if (scratch_.size() >= 4) {
-        Scratch& old = scratch_.front();
-        glDeleteFramebuffers(1, &old.framebuffer);
-        glDeleteRenderbuffers(1, &old.color);
-        glDeleteRenderbuffers(1, &old.depth);
+        DeleteScratch(scratch_.front());
         scratch_.erase(scratch_.begin());
     }
     Scratch s;
@@ -545,12 +554,19 @@ const Scratch* GlRenderBackend::ScratchFor(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenRenderbuffers(1, &s.resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &s.resolveFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              s.resolveColor);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
         Log::Warning("Multisampled drawing ({} samples) is not available; drawing without it",
                      samples_);
-        glDeleteFramebuffers(1, &s.framebuffer);
-        glDeleteRenderbuffers(1, &s.color);
-        glDeleteRenderbuffers(1, &s.depth);
+        DeleteScratch(s);
         samples_ = 0;
         return nullptr;
     }
@@ -606,7 +622,7 @@ bool GlRenderBackend::BindTarget(const Texture* texture, int width, int height) 
         next.resolveFramebuffer = texture->gpu.framebuffer;
     }
     const Scratch* scratch = ScratchFor(width, height);
-    next.multisampled = scratch != nullptr;
+    next.scratch = scratch;
     next.drawFramebuffer = scratch ? scratch->framebuffer : next.resolveFramebuffer;
     target_ = next;
     glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFramebuffer);
@@ -635,12 +651,20 @@ void GlRenderBackend::FinishTarget() {
     if (!target_.bound) {
         return;
     }
-    if (target_.multisampled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.drawFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.resolveFramebuffer);
+    if (const Scratch* scratch = target_.scratch) {
+        const int w = target_.width;
+        const int h = target_.height;
+        const bool screen = target_.texture == nullptr;
         glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, target_.width, target_.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scratch->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                          screen ? scratch->resolveFramebuffer : target_.resolveFramebuffer);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (screen) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scratch->resolveFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         const GLenum discard[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
         glBindFramebuffer(GL_FRAMEBUFFER, target_.drawFramebuffer);
         glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, discard);
@@ -677,10 +701,17 @@ void GlRenderBackend::BeginPass(const PassCommand& pass) {
             break;
         case CameraClearFlags::Gradient:
             SetBlend(false);
+            SetCull(false);
             glDisable(GL_DEPTH_TEST);
             UseProgram(gradient_.id);
-            glUniform4fv(gradient_.bottom, 1, &pass.clearColor.x);
-            glUniform4fv(gradient_.top, 1, &pass.clearTopColor.x);
+            {
+                glm::mat4 rotation = pass.view;
+                rotation[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+                const glm::mat4 inverse = glm::inverse(pass.projection * rotation);
+                glUniformMatrix4fv(gradient_.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
+            }
+            glUniform4fv(gradient_.horizon, 1, &pass.clearColor.x);
+            glUniform4fv(gradient_.zenith, 1, &pass.clearTopColor.x);
             glBindVertexArray(emptyVertexArray_);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glEnable(GL_DEPTH_TEST);

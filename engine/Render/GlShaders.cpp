@@ -39,6 +39,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 
+uniform mat4 u_model;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_lightDirection;  // the way the light travels
 uniform vec3 u_lightColor;
@@ -95,28 +96,35 @@ float Fbm(vec3 p) {
     }
     return sum / 0.9375;
 }
-// Distances to the nearest and second nearest cell point (x, y) and the nearest point's id (z).
-vec3 Cells(vec3 p) {
+// The cell points of a jittered grid around p: distances to the nearest and second nearest,
+// the nearest one's random id, and p's offset from it.
+struct CellHit {
+    float d1;
+    float d2;
+    float id;
+    vec3 offset;
+};
+CellHit Cells(vec3 p) {
     vec3 i = floor(p);
     vec3 f = fract(p);
-    float d1 = 8.0;
-    float d2 = 8.0;
-    float id = 0.0;
+    CellHit hit = CellHit(8.0, 8.0, 0.0, vec3(0.0));
     for (int z = -1; z <= 1; ++z)
     for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x) {
         vec3 cell = vec3(float(x), float(y), float(z));
         vec3 h = Hash3(i + cell);
-        float d = length(cell + h * 0.85 + 0.075 - f);
-        if (d < d1) {
-            d2 = d1;
-            d1 = d;
-            id = h.x;
-        } else if (d < d2) {
-            d2 = d;
+        vec3 offset = f - (cell + h * 0.8 + 0.1);
+        float d = length(offset);
+        if (d < hit.d1) {
+            hit.d2 = hit.d1;
+            hit.d1 = d;
+            hit.id = h.x;
+            hit.offset = offset;
+        } else if (d < hit.d2) {
+            hit.d2 = d;
         }
     }
-    return vec3(d1, d2, id);
+    return hit;
 }
 
 // Tilts the normal by the screen-space slope of a height field (no tangents needed).
@@ -141,6 +149,16 @@ struct Surface {
     vec3 normal;
 };
 
+// What a glossy surface mirrors: the ambient sky above, a bright band at the horizon, the
+// ambient ground below (a studio-like surround without an environment map).
+vec3 Environment(vec3 r) {
+    vec3 sky = ToLinear(u_ambientSky) * 1.25;
+    vec3 ground = ToLinear(u_ambientGround) * 0.7;
+    vec3 env = mix(ground, sky, smoothstep(-0.25, 0.35, r.y));
+    env += vec3(0.55) * exp(-r.y * r.y * 28.0);
+    return env;
+}
+
 vec3 Shade(Surface s, vec3 v) {
     vec3 n = s.normal;
     vec3 l = -u_lightDirection;
@@ -155,12 +173,14 @@ vec3 Shade(Surface s, vec3 v) {
     float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
     spec *= smoothstep(-0.05, 0.2, ndl);
     vec3 f0 = mix(vec3(0.04), s.albedo, s.metallic);
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - nv, 5.0);
+    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - nv, 5.0) * (0.3 + 0.7 * s.gloss);
     vec3 diffuseColor = s.albedo * (1.0 - s.metallic);
     vec3 color = diffuseColor * (ToLinear(ambient) * 0.9 + ToLinear(u_lightColor) * diffuse);
     color += fresnel * spec * ToLinear(u_lightColor) * s.specular * (0.25 + 0.75 * s.gloss);
-    // A faint sky reflection at grazing angles.
-    color += fresnel * ToLinear(ambient) * 0.35 * s.gloss * s.specular;
+    // Reflections: strong on metal, a faint sheen at grazing angles on everything else.
+    vec3 r = reflect(-v, n);
+    float reflectivity = mix(0.35, 1.0, s.metallic) * mix(0.3, 1.0, s.gloss) * s.specular;
+    color += fresnel * Environment(r) * reflectivity;
     return color;
 }
 
@@ -212,7 +232,7 @@ void main() {
     if (u_hasGrimeTexture > 0.5) grime *= ToLinear(texture(u_grimeTexture, v_uv).rgb);
     float cover = Coverage(v_color.g, large);
     float relief = large * 0.6 + fine * 0.4;
-    vec3 dirtyNormal = Bump(n, relief, 0.35);
+    vec3 dirtyNormal = Bump(n, relief, 0.22);
     s.albedo = mix(s.albedo, grime, cover);
     s.gloss = mix(s.gloss, 0.12, cover);
     s.specular = mix(1.0, 0.25, cover);
@@ -221,23 +241,32 @@ void main() {
 #endif
 
 #if defined(KIND_FOAM)
-    vec3 p = v_objectPosition * u_grimeScale * 2.2;
-    vec3 big = Cells(p);
-    vec3 small = Cells(p * 2.7 + 5.0);
-    // Each bubble is a dome inside its cell; the rims between bubbles are shaded.
-    float bubble = clamp(1.0 - big.x / max(big.y, 1e-3), 0.0, 1.0);
-    float tiny = clamp(1.0 - small.x / max(small.y, 1e-3), 0.0, 1.0);
-    float height = sqrt(bubble) * 0.7 + sqrt(tiny) * 0.3;
-    float rim = 1.0 - smoothstep(0.0, 0.12, big.y - big.x);
-    vec3 foam = mix(vec3(0.93, 0.95, 0.98), vec3(0.78, 0.84, 0.93), rim * 0.8);
-    foam *= 0.94 + 0.06 * big.z;
+    // Bubbles: domes around jittered cell points, big ones with small ones in the gaps. Each
+    // dome tilts the normal away from its centre, so every bubble catches its own highlight.
+    vec3 p = v_objectPosition * u_grimeScale * 2.0;
+    mat3 toWorld = mat3(u_model);
+    CellHit big = Cells(p);
+    CellHit small = Cells(p * 2.6 + 7.0);
+    float bigRadius = 0.62 + 0.15 * big.id;
+    float smallRadius = 0.62;
+    float bigInside = big.d1 / bigRadius;
+    float smallInside = small.d1 / smallRadius;
+    bool onBig = bigInside < 1.0;
+    float inside = onBig ? bigInside : smallInside;
+    vec3 offset = normalize(toWorld * (onBig ? big.offset : small.offset) + 1e-6);
+    vec3 tangent = offset - n * dot(offset, n);
+    float dome = sqrt(max(1.0 - min(inside, 1.0) * min(inside, 1.0), 0.0));
+    vec3 bubbleNormal = inside < 1.0 ? normalize(n * (dome + 0.15) + tangent * inside) : n;
+    // Gaps between bubbles and the rims of bubbles are shaded, the tops are bright white.
+    float gap = smoothstep(0.92, 1.05, inside);
+    vec3 foam = mix(vec3(0.97, 0.98, 1.0), vec3(0.80, 0.85, 0.93), gap * 0.85);
+    foam = mix(foam, vec3(0.88, 0.91, 0.97), smoothstep(0.6, 0.95, inside) * (1.0 - gap) * 0.5);
     float cover = Coverage(v_color.g, Fbm(v_objectPosition * u_grimeScale));
-    vec3 foamNormal = Bump(n, height, 0.5);
     s.albedo = mix(s.albedo, ToLinear(foam), cover);
-    s.gloss = mix(s.gloss, 0.85, cover);
-    s.specular = mix(1.0, 0.8, cover);
+    s.gloss = mix(s.gloss, 0.82, cover);
+    s.specular = mix(1.0, 1.6, cover);
     s.metallic = mix(s.metallic, 0.0, cover);
-    s.normal = normalize(mix(n, foamNormal, cover));
+    s.normal = normalize(mix(n, bubbleNormal, cover));
 #endif
 
 #if defined(KIND_FINISHED)
@@ -249,18 +278,18 @@ void main() {
 #if defined(KIND_FINISHED)
     // A band of light sweeping across the object, then a pause.
     vec3 sweepAxis = normalize(vec3(0.8, 0.55, 0.25));
-    float phase = dot(v_worldPosition, sweepAxis) * 0.45 - u_time * u_sheenSpeed;
+    float phase = dot(v_worldPosition, sweepAxis) * 0.6 - u_time * u_sheenSpeed;
     float band = fract(phase) - 0.5;
-    float sweep = exp(-band * band * 90.0);
+    float sweep = exp(-band * band * 45.0);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 2.0);
     vec3 sheen = ToLinear(u_sheenColor.rgb);
     color += sheen * sweep * (0.35 + 0.65 * rim) * 0.9;
     // Sparkles: a few cell points twinkle, each on its own beat.
-    vec3 cell = Cells(v_objectPosition * 9.0);
-    float twinkle = pow(max(sin(u_time * 2.7 + cell.z * 40.0), 0.0), 16.0);
-    float point = 1.0 - smoothstep(0.0, 0.12, cell.x);
+    CellHit cell = Cells(v_objectPosition * 9.0);
+    float twinkle = pow(max(sin(u_time * 2.7 + cell.id * 40.0), 0.0), 16.0);
+    float point = 1.0 - smoothstep(0.0, 0.12, cell.d1);
     float facing = smoothstep(0.2, 0.9, dot(n, normalize(-u_lightDirection + v)));
-    color += sheen * point * twinkle * facing * 2.5 * step(0.82, cell.z);
+    color += sheen * point * twinkle * facing * 2.5 * step(0.82, cell.id);
 #endif
 
     o_color = vec4(ToDisplay(color), alpha);
@@ -295,23 +324,26 @@ void main() {
 )GLSL";
 
 const char* const kGradientVertex = R"GLSL(
-out float v_height;
+uniform mat4 u_inverseViewProjection;  // without the camera's position
+out vec3 v_direction;
 void main() {
     // One triangle over the whole viewport.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    v_height = p.y * 0.5;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = u_inverseViewProjection * vec4(p, 1.0, 1.0);
+    v_direction = far.xyz / far.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )GLSL";
 
 const char* const kGradientFragment = R"GLSL(
 precision mediump float;
-in float v_height;
-uniform vec4 u_bottom;
-uniform vec4 u_top;
+in vec3 v_direction;
+uniform vec4 u_horizon;
+uniform vec4 u_zenith;
 out vec4 o_color;
 void main() {
-    o_color = mix(u_bottom, u_top, smoothstep(0.0, 1.0, v_height));
+    float up = normalize(v_direction).y;
+    o_color = mix(u_horizon, u_zenith, smoothstep(0.0, 0.4, up) * smoothstep(-0.4, 0.0, up));
 }
 )GLSL";
 

@@ -60,7 +60,7 @@ public:
 
     // Finished: colour of the sweeping sheen and sparkles, and sweeps per second.
     glm::vec4 sheenColor{1.0f, 0.97f, 0.88f, 1.0f};
-    float sheenSpeed = 0.35f;
+    float sheenSpeed = 0.5f;
 
     // -1 takes the kind's queue (Transparent: kTransparent, others: kOpaque).
     int renderQueue = -1;
