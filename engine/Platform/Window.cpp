@@ -36,13 +36,9 @@ struct Window::State {
         Screen::SetSize(drawableWidth, drawableHeight);
     }
 
-    // Window points (origin top-left) to drawable pixels (origin bottom-left).
     glm::vec2 ToScreen(int x, int y) const {
-        const float sx = windowWidth > 0 ? static_cast<float>(drawableWidth) / windowWidth : 1.0f;
-        const float sy =
-            windowHeight > 0 ? static_cast<float>(drawableHeight) / windowHeight : 1.0f;
-        return {static_cast<float>(x) * sx,
-                static_cast<float>(drawableHeight) - static_cast<float>(y) * sy};
+        return Window::PointToScreen({x, y}, {windowWidth, windowHeight},
+                                     {drawableWidth, drawableHeight});
     }
     // Normalised touch coordinates (origin top-left) to drawable pixels.
     glm::vec2 TouchToScreen(float x, float y) const {
@@ -267,6 +263,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
               state->windowHeight, state->drawableWidth, state->drawableHeight,
               SDL_GetCurrentVideoDriver(), state->rendererName);
     return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+glm::vec2 Window::PointToScreen(glm::vec2 point, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+    const glm::vec2 scale(
+        windowSize.x > 0 ? static_cast<float>(drawableSize.x) / windowSize.x : 1.0f,
+        windowSize.y > 0 ? static_cast<float>(drawableSize.y) / windowSize.y : 1.0f);
+    return {point.x * scale.x, static_cast<float>(drawableSize.y) - point.y * scale.y};
 }
 
 Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}

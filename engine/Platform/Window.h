@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 namespace Engine {
 
 struct WindowOptions {
@@ -40,6 +42,10 @@ public:
     bool offscreen() const;
     // The GL driver's renderer name (for logs).
     const std::string& rendererName() const;
+
+    // A window point (origin top-left, in points) as screen pixels (origin bottom-left) of a
+    // drawable that may be larger than the window (HiDPI).
+    static glm::vec2 PointToScreen(glm::vec2 point, glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
     struct State;
 
