@@ -2,10 +2,14 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <fmt/core.h>
 #include <glm/glm.hpp>
@@ -101,6 +105,24 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
             return true;
         default:
             return false;
+    }
+}
+
+// Keeps every library loaded so far (the GL driver among them) loaded for good. The video
+// system unloads the driver when it shuts down, and what the driver allocated for itself then
+// looks leaked to leak checkers.
+void PinLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0') {
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) {
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
 }
 
@@ -250,6 +272,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (SDL_GL_MakeCurrent(state->window, state->context) != 0) {
         return fail("the OpenGL ES context cannot be made current");
     }
+    PinLoadedLibraries();
     if (!options.offscreen) {
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     }
