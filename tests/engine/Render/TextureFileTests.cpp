@@ -106,6 +106,27 @@ TEST(SpriteLibraryTest, ManifestSpritesLoadByNameWithTheirBorders) {
     EXPECT_TRUE(test.log().Contains(LogLevel::Warning, "sl_never_listed"));
 }
 
+TEST(SpriteLibraryTest, TheBuiltArtLoads) {
+    Testing::TestWorld test;
+    const std::filesystem::path manifest =
+        std::filesystem::path(SHINEBOX_BINARY_DIR) / "assets" / "art" / "sprites.json";
+    if (!std::filesystem::exists(manifest)) {
+        GTEST_SKIP() << "the art is not built (target shinebox_art): " << manifest;
+    }
+    EXPECT_GT(SpriteLibrary::LoadManifest(manifest), 50);
+    const SpriteRef panel = SpriteLibrary::Get("panel");
+    ASSERT_TRUE(panel && panel->texture);
+    EXPECT_EQ(panel->size, glm::vec2(160, 160));
+    EXPECT_EQ(panel->border, glm::vec4(56, 60, 56, 52));
+    // An opaque picture stored as RGB comes out as RGBA too.
+    const SpriteRef icon = SpriteLibrary::Get("app_icon");
+    ASSERT_TRUE(icon && icon->texture);
+    EXPECT_EQ(icon->texture->pixels().size(),
+              static_cast<std::size_t>(icon->texture->width() * icon->texture->height() * 4));
+    EXPECT_EQ(icon->texture->pixels()[3], 255);
+    EXPECT_EQ(test.log().Count(LogLevel::Error), 0);
+}
+
 TEST(SpriteLibraryTest, MissingOrMalformedManifestIsReported) {
     Testing::TestWorld test;
     EXPECT_EQ(SpriteLibrary::LoadManifest(test.dataFolder() / "none.json"), -1);
