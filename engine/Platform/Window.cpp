@@ -33,11 +33,31 @@ struct Window::State {
     bool mouseDown = false;
     // SDL finger ids → engine finger ids (1, 2, ...; 0 is the mouse).
     std::unordered_map<SDL_FingerID, int> fingers;
+    glm::vec2 lastMouse{0.0f};
+    std::unordered_map<int, glm::vec2> lastTouch;
 
     void RefreshSize() {
         SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
         Screen::SetSize(drawableWidth, drawableHeight);
+        float dpi = 0.0f;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 &&
+            windowWidth > 0) {
+            // Dots per inch of the drawable, which HiDPI displays make denser than the window.
+            Screen::SetDpi(dpi * static_cast<float>(drawableWidth) / windowWidth);
+        }
+    }
+
+    // Ends every press: the releases of a window that lost focus may never arrive.
+    void ReleaseAll() {
+        if (mouseDown) {
+            mouseDown = false;
+            Input::PointerUp(0, lastMouse);
+        }
+        for (const auto& [id, finger] : fingers) {
+            Input::PointerUp(finger, lastTouch[finger]);
+        }
+        fingers.clear();
     }
 
     glm::vec2 ToScreen(int x, int y) const {
@@ -143,6 +163,7 @@ void Window::State::Handle(const SDL_Event& event) {
                     Application::NotifyFocus(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    ReleaseAll();
                     Application::NotifyFocus(false);
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
@@ -156,18 +177,21 @@ void Window::State::Handle(const SDL_Event& event) {
             // Touches arrive as finger events; SDL's copies of them as mouse events are dropped.
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = true;
-                Input::PointerDown(0, ToScreen(event.button.x, event.button.y));
+                lastMouse = ToScreen(event.button.x, event.button.y);
+                Input::PointerDown(0, lastMouse);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
                 mouseDown = false;
-                Input::PointerUp(0, ToScreen(event.button.x, event.button.y));
+                lastMouse = ToScreen(event.button.x, event.button.y);
+                Input::PointerUp(0, lastMouse);
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                Input::PointerMove(0, ToScreen(event.motion.x, event.motion.y));
+                lastMouse = ToScreen(event.motion.x, event.motion.y);
+                Input::PointerMove(0, lastMouse);
             }
             break;
         case SDL_MOUSEWHEEL:
@@ -177,13 +201,15 @@ void Window::State::Handle(const SDL_Event& event) {
             break;
         case SDL_FINGERDOWN: {
             const int finger = FingerFor(event.tfinger.fingerId, true);
-            Input::PointerDown(finger, TouchToScreen(event.tfinger.x, event.tfinger.y));
+            lastTouch[finger] = TouchToScreen(event.tfinger.x, event.tfinger.y);
+            Input::PointerDown(finger, lastTouch[finger]);
             break;
         }
         case SDL_FINGERMOTION: {
             const int finger = FingerFor(event.tfinger.fingerId, false);
             if (finger > 0) {
-                Input::PointerMove(finger, TouchToScreen(event.tfinger.x, event.tfinger.y));
+                lastTouch[finger] = TouchToScreen(event.tfinger.x, event.tfinger.y);
+                Input::PointerMove(finger, lastTouch[finger]);
             }
             break;
         }
