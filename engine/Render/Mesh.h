@@ -82,6 +82,8 @@ public:
     std::uint64_t geometryVersion() const { return geometryVersion_; }
 
     // Renderer-owned upload state; opaque to everyone else. Copying a mesh copies none of it.
+    // A mesh a renderer has drawn frees its device copy when destroyed: destroy it on the main
+    // thread.
     struct GpuState {
         GpuState() = default;
         GpuState(const GpuState&) {}
