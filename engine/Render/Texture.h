@@ -38,6 +38,7 @@ public:
     std::string name;
 
     // Renderer-owned upload state; opaque to everyone else. Copying a texture copies none of it.
+    // A texture a renderer has used frees its device copy when destroyed: on the main thread.
     struct GpuState {
         GpuState() = default;
         GpuState(const GpuState&) {}
