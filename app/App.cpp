@@ -1,7 +1,10 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -15,6 +18,13 @@
 #include "engine/Platform/Application.h"
 #include "engine/Platform/DataFolder.h"
 #include "engine/Runtime/DefaultSystems.h"
+#include "engine/Platform/Screen.h"
+#include "engine/Platform/Window.h"
+#include "engine/Render/GlRenderBackend.h"
+#include "engine/Render/NullRenderBackend.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Render/SpriteLibrary.h"
+#include "engine/Render/TextureFile.h"
 #include "engine/Serialization/Json.h"
 #include "engine/Storage/Prefs.h"
 #include "game/GameData/Scripts/GameData.h"
@@ -24,8 +34,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs frames until the frame budget is spent or the game asks to quit.
-void RunLoop(Engine::World& world, const Options& options) {
+// What the loop drives besides the world: the window (none when headless without a
+// screenshot) and the renderer that can read the frame back.
+struct Output {
+    Engine::Window* window = nullptr;
+    Engine::Renderer* renderer = nullptr;
+    std::filesystem::path screenshot;
+};
+
+// Writes the frame just drawn (before it is shown) to the screenshot file.
+bool WriteScreenshot(const Output& output) {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!output.renderer->ReadScreenPixels(rgba, width, height)) {
+        std::fprintf(stderr, "shinebox: the frame cannot be read back for the screenshot\n");
+        return false;
+    }
+    // The window shows no transparency.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        rgba[i] = 255;
+    }
+    std::string error;
+    if (!Engine::TextureFile::WritePng(output.screenshot, width, height, rgba, error)) {
+        std::fprintf(stderr, "shinebox: %s\n", error.c_str());
+        return false;
+    }
+    Engine::Log::Info("Screenshot {} ({}x{})", output.screenshot.string(), width, height);
+    return true;
+}
+
+// Runs frames until the frame budget is spent or the game asks to quit; returns the exit code.
+int RunLoop(Engine::World& world, const Options& options, const Output& output) {
     auto last = Clock::now();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         double dt = options.fixedDt;
@@ -34,7 +74,18 @@ void RunLoop(Engine::World& world, const Options& options) {
             dt = std::chrono::duration<double>(now - last).count();
         }
         last = now;
+        if (output.window) {
+            output.window->PumpEvents();
+        }
         world.Frame(dt);
+        const bool lastFrame =
+            world.quitRequested() || (options.frames >= 0 && frame + 1 == options.frames);
+        if (lastFrame && !output.screenshot.empty() && !WriteScreenshot(output)) {
+            return 1;
+        }
+        if (output.window && !output.window->offscreen()) {
+            output.window->SwapBuffers();
+        }
         if (world.quitRequested()) {
             break;
         }
@@ -44,6 +95,7 @@ void RunLoop(Engine::World& world, const Options& options) {
                                                     std::chrono::duration<double>(1.0 / fps)));
         }
     }
+    return 0;
 }
 
 // Loads the player data the way the game does (a first run writes the defaults) and prints the
@@ -72,7 +124,10 @@ int RunApp(int argc, char** argv) {
         case ParseResult::Status::Run:
             break;
     }
-    const Options& options = parsed.options;
+    Options options = parsed.options;
+    if (!options.screenshot.empty() && options.frames < 0) {
+        options.frames = 1;
+    }
 
     Engine::Application::SetHeadless(options.headless);
     Engine::Application::SetPersistentDataPath(options.dataDir.empty() ? Engine::DefaultDataFolder()
@@ -83,8 +138,35 @@ int RunApp(int argc, char** argv) {
         Engine::Random::InitState(*options.seed);
     }
     Engine::Prefs::Open(data / "prefs.json");
-    if (!options.headless) {
-        Engine::Log::Warning("No window yet: running headless");
+    Engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+    if (options.safeArea) {
+        const auto& [top, bottom, left, right] = *options.safeArea;
+        Engine::Screen::SetSafeAreaInsets(top, bottom, left, right);
+    }
+
+    // Plain headless runs (and the data dump) need no GL; a window or a screenshot does.
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::RenderBackend> backend;
+    const bool needsGl = !options.dumpData && (!options.headless || !options.screenshot.empty());
+    if (needsGl) {
+        Engine::WindowOptions windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        windowOptions.offscreen = options.headless;
+        std::string error;
+        window = Engine::Window::Open(windowOptions, error);
+        if (window) {
+            backend = Engine::CreateGlRenderBackend(error);
+        }
+        if (!backend) {
+            std::fprintf(stderr, "shinebox: %s needs OpenGL ES 3.0, which is not available: %s\n",
+                         options.headless ? "--screenshot" : "the window", error.c_str());
+            Engine::Prefs::Close();
+            Engine::Log::CloseFile();
+            return 1;
+        }
+    } else {
+        backend = std::make_unique<Engine::NullRenderBackend>();
     }
 
     int exitCode = 0;
@@ -93,14 +175,22 @@ int RunApp(int argc, char** argv) {
     } else {
         Engine::World world;
         Engine::InstallDefaultSystems(world);
+        Output output;
+        output.window = window.get();
+        output.renderer = world.AddSystem(std::make_unique<Engine::Renderer>(std::move(backend)));
+        output.screenshot = options.screenshot;
         Content::RegisterContent();
+        // The interface art is built beside the program (absent in a build without it).
+        if (std::filesystem::exists(Engine::Application::assetsPath() / "art" / "sprites.json")) {
+            Engine::SpriteLibrary::LoadBuiltArt();
+        }
         const std::string scene = options.scene.empty() ? Content::StartSceneName() : options.scene;
         if (!Engine::World::IsSceneRegistered(scene)) {
             std::fprintf(stderr, "shinebox: there is no scene named '%s'\n", scene.c_str());
             exitCode = 2;
         } else {
             world.LoadScene(scene);
-            RunLoop(world, options);
+            exitCode = RunLoop(world, options, output);
         }
     }
     Engine::Prefs::Close();

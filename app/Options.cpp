@@ -75,6 +75,47 @@ const std::vector<OptionEntry>& Entries() {
              o.seed = seed;
              return std::string();
          }},
+        {"--window", "WxH", "window size in pixels (default 540x960; also the headless screen)",
+         [](Options& o, std::string_view v) {
+             const std::size_t x = v.find('x');
+             int width = 0;
+             int height = 0;
+             if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), width) ||
+                 !ParseNumber(v.substr(x + 1), height) || width < 16 || height < 16 ||
+                 width > 8192 || height > 8192) {
+                 return fmt::format("--window needs WIDTHxHEIGHT from 16 to 8192 pixels, not '{}'",
+                                    v);
+             }
+             o.windowWidth = width;
+             o.windowHeight = height;
+             return std::string();
+         }},
+        {"--screenshot", "FILE.png", "after the last frame (--frames, default 1) write it as PNG",
+         [](Options& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("--screenshot needs a file name");
+             }
+             o.screenshot = std::filesystem::path(std::string(v));
+             return std::string();
+         }},
+        {"--safe-area", "T,B,L,R", "safe-area insets in pixels (top, bottom, left, right)",
+         [](Options& o, std::string_view v) {
+             std::array<float, 4> insets{};
+             std::string_view rest = v;
+             for (std::size_t i = 0; i < insets.size(); ++i) {
+                 const std::size_t comma = rest.find(',');
+                 const std::string_view part = rest.substr(0, comma);
+                 const bool last = i + 1 == insets.size();
+                 if ((comma == std::string_view::npos) != last || !ParseNumber(part, insets[i]) ||
+                     !std::isfinite(insets[i]) || insets[i] < 0.0f) {
+                     return fmt::format(
+                         "--safe-area needs four inset pixels >= 0 as T,B,L,R, not '{}'", v);
+                 }
+                 rest = last ? std::string_view() : rest.substr(comma + 1);
+             }
+             o.safeArea = insets;
+             return std::string();
+         }},
         {"--scene", "NAME", "start in the scene NAME",
          [](Options& o, std::string_view v) {
              if (v.empty()) {

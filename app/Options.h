@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,11 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string scene;      // start in this scene instead of the game's first one
     bool dumpData = false;  // print the player data as JSON to stdout instead of playing
+    int windowWidth = 540;  // window (or headless screen) size in pixels
+    int windowHeight = 960;
+    std::filesystem::path screenshot;  // write the last frame here as PNG
+    // Safe-area insets in pixels: top, bottom, left, right.
+    std::optional<std::array<float, 4>> safeArea;
 };
 
 struct ParseResult {

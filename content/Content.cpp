@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/config/CoreServices.h"
+#include "content/scenes/RenderTestScene.h"
 #include "engine/Core/World.h"
 
 namespace Content {
@@ -8,6 +9,7 @@ namespace Content {
 void RegisterContent() {
     // The first scene: the game's services; level content is added to it as it is built.
     Engine::SceneManager::Register("Main", [] { BuildCoreServices(); });
+    RegisterRenderTestScene();
 }
 
 std::string StartSceneName() {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/Render/RenderBackend.h"
+
 namespace Engine {
 
 Bounds Bounds::FromMinMax(const glm::vec3& min, const glm::vec3& max) {
@@ -20,6 +22,12 @@ bool Bounds::Contains(const glm::vec3& point) const {
     const glm::vec3 hi = max();
     return point.x >= lo.x && point.y >= lo.y && point.z >= lo.z && point.x <= hi.x &&
            point.y <= hi.y && point.z <= hi.z;
+}
+
+Mesh::~Mesh() {
+    if (gpu.owner) {
+        static_cast<RenderBackend*>(gpu.owner)->Release(gpu);
+    }
 }
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {

@@ -29,6 +29,12 @@ struct Bounds {
 // report the range they changed so a renderer uploads only that range.
 class Mesh {
 public:
+    Mesh() = default;
+    // Frees the renderer's copy, if one was made.
+    ~Mesh();
+    Mesh(const Mesh&) = default;
+    Mesh& operator=(const Mesh&) = default;
+
     std::string name;
 
     std::size_t vertexCount() const { return vertices_.size(); }
@@ -74,6 +80,38 @@ public:
 
     // Bumped by every change of positions, normals, uv or triangles (not by colour changes).
     std::uint64_t geometryVersion() const { return geometryVersion_; }
+
+    // Renderer-owned upload state; opaque to everyone else. Copying a mesh copies none of it.
+    // A mesh a renderer has drawn frees its device copy when destroyed: destroy it on the main
+    // thread.
+    struct GpuState {
+        GpuState() = default;
+        GpuState(const GpuState&) {}
+        // Keeps its own objects but uploads again (the data is new).
+        GpuState& operator=(const GpuState&) {
+            uploadedGeometryVersion = kNeverUploaded;
+            return *this;
+        }
+        static constexpr std::uint64_t kNeverUploaded = ~std::uint64_t{0};
+
+        std::uint32_t vertexArray = 0;
+        std::uint32_t buffers[5] = {};  // positions, normals, uv, colours, indices
+        struct SubMeshRange {
+            std::uint32_t firstIndex = 0;
+            std::uint32_t indexCount = 0;
+        };
+        std::vector<SubMeshRange> subMeshes;
+        std::uint64_t uploadedGeometryVersion = kNeverUploaded;
+        std::size_t uploadedVertexCount = 0;
+        std::size_t uploadedColorCount = 0;
+        bool hasNormals = false;
+        bool hasUV = false;
+        bool hasColors = false;
+        // The renderer frame that last planned this mesh's upload (one plan per frame).
+        std::uint64_t plannedFrame = 0;
+        void* owner = nullptr;
+    };
+    mutable GpuState gpu;
 
 private:
     std::vector<glm::vec3> vertices_;

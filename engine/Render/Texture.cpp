@@ -2,10 +2,18 @@
 
 #include <stdexcept>
 
+#include "engine/Render/RenderBackend.h"
+
 namespace Engine {
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) {
     SetPixels(width, height, std::move(rgba));
+}
+
+Texture::~Texture() {
+    if (gpu.owner) {
+        static_cast<RenderBackend*>(gpu.owner)->Release(gpu);
+    }
 }
 
 std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {

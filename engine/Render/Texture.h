@@ -18,6 +18,10 @@ class Texture {
 public:
     Texture() = default;
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    // Frees the renderer's copy, if one was made.
+    ~Texture();
+    Texture(const Texture&) = default;
+    Texture& operator=(const Texture&) = default;
     // A render target the renderer draws a camera into.
     static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
 
@@ -33,8 +37,17 @@ public:
     TextureWrap wrap = TextureWrap::Clamp;
     std::string name;
 
-    // Renderer-owned upload state; opaque to everyone else.
+    // Renderer-owned upload state; opaque to everyone else. Copying a texture copies none of it.
+    // A texture a renderer has used frees its device copy when destroyed: on the main thread.
     struct GpuState {
+        GpuState() = default;
+        GpuState(const GpuState&) {}
+        // Keeps its own objects but uploads again (the pixels are new).
+        GpuState& operator=(const GpuState&) {
+            uploadedVersion = 0;
+            return *this;
+        }
+
         std::uint32_t handle = 0;
         std::uint32_t framebuffer = 0;
         std::uint32_t depth = 0;

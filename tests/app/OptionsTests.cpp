@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/Options.h"
 
 using namespace Shinebox;
@@ -32,6 +34,22 @@ TEST(Options, DumpDataIsAFlagListedInTheHelp) {
     EXPECT_NE(HelpText().find("--dump-data"), std::string::npos);
 }
 
+TEST(Options, WindowScreenshotAndSafeArea) {
+    const ParseResult r =
+        Parse({"--window", "720x1280", "--screenshot=shot.png", "--safe-area", "44,34,0,12.5"});
+    ASSERT_EQ(r.status, Status::Run) << r.message;
+    EXPECT_EQ(r.options.windowWidth, 720);
+    EXPECT_EQ(r.options.windowHeight, 1280);
+    EXPECT_EQ(r.options.screenshot, "shot.png");
+    ASSERT_TRUE(r.options.safeArea);
+    EXPECT_EQ(*r.options.safeArea, (std::array<float, 4>{44, 34, 0, 12.5f}));
+
+    const ParseResult defaults = Parse({});
+    EXPECT_EQ(defaults.options.windowWidth, 540);
+    EXPECT_EQ(defaults.options.windowHeight, 960);
+    EXPECT_FALSE(defaults.options.safeArea);
+}
+
 TEST(Options, HelpAndVersionExitSuccessfully) {
     EXPECT_EQ(Parse({"--help"}).status, Status::ExitSuccess);
     EXPECT_NE(Parse({"--help"}).message.find("--frames N"), std::string::npos);
@@ -46,11 +64,24 @@ TEST(Options, BadInputIsAUsageErrorNamingTheProblem) {
         std::string_view fragment;
     };
     const Case cases[] = {
-        {{"--bogus"}, "unknown option '--bogus'"}, {{"--frames"}, "needs a value"},
-        {{"--frames", "ten"}, "--frames"},         {{"--frames", "-3"}, "--frames"},
-        {{"--fixed-dt", "0"}, "--fixed-dt"},       {{"--fixed-dt", "nan"}, "--fixed-dt"},
-        {{"--seed", "99999999999"}, "--seed"},     {{"--headless=yes"}, "takes no value"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt"},
+        {{"--seed", "99999999999"}, "--seed"},
+        {{"--headless=yes"}, "takes no value"},
         {{"--data-dir="}, "--data-dir"},
+        {{"--window", "540"}, "--window"},
+        {{"--window", "540x"}, "--window"},
+        {{"--window", "0x960"}, "--window"},
+        {{"--window", "540x960x2"}, "--window"},
+        {{"--screenshot="}, "--screenshot"},
+        {{"--safe-area", "1,2,3"}, "--safe-area"},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
+        {{"--safe-area", "1,-2,3,4"}, "--safe-area"},
+        {{"--safe-area", "1,,3,4"}, "--safe-area"},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);

@@ -1,0 +1,292 @@
+#include "engine/Render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Transform.h"
+#include "engine/Platform/Screen.h"
+#include "engine/Render/Light.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/MeshRenderer.h"
+#include "engine/Render/Texture.h"
+#include "engine/Render/UiDrawList.h"
+
+namespace Engine {
+namespace {
+
+// Frame numbers are unique across renderers so a mesh's "planned this frame" mark never
+// matches a frame of another renderer.
+std::uint64_t NextFrameId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+using Planes = std::array<glm::vec4, 6>;
+
+// Clip planes of a GL view-projection matrix (inside: dot(plane, (p, 1)) >= 0).
+Planes FrustumPlanes(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool Intersects(const Planes& planes, const Bounds& box) {
+    for (const glm::vec4& plane : planes) {
+        const glm::vec3 n(plane);
+        const float reach = glm::dot(glm::abs(n), box.extents);
+        if (glm::dot(n, box.center) + plane.w + reach < 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+LightSetup SceneLight() {
+    LightSetup setup;
+    if (const Light* light = Light::main()) {
+        setup.direction = light->transform()->forward();
+        setup.color = light->color * light->intensity;
+        setup.ambientSky = light->ambientSkyColor;
+        setup.ambientGround = light->ambientGroundColor;
+    } else {
+        // From above, behind the viewer's left shoulder.
+        setup.direction = glm::normalize(glm::vec3(0.4f, -0.75f, 0.5f));
+        setup.color = glm::vec3(1.0f, 0.97f, 0.92f);
+        setup.ambientSky = glm::vec3(0.58f, 0.66f, 0.80f);
+        setup.ambientGround = glm::vec3(0.36f, 0.32f, 0.30f);
+    }
+    return setup;
+}
+
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Emit(RenderCommandType type, std::size_t index) {
+    commands_.commands.push_back(RenderCommand{type, static_cast<std::uint32_t>(index)});
+}
+
+void Renderer::Render() {
+    commands_.Clear();
+    frame_ = NextFrameId();
+
+    cameras_.clear();
+    for (Camera* camera : Camera::allCameras()) {
+        if (camera->isActiveAndEnabled() && !camera->isDestroying()) {
+            cameras_.push_back(camera);
+        }
+    }
+    std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        const bool aTexture = a->targetTexture != nullptr;
+        const bool bTexture = b->targetTexture != nullptr;
+        if (aTexture != bTexture) {
+            return aTexture;
+        }
+        if (a->depth != b->depth) {
+            return a->depth < b->depth;
+        }
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+    // Cameras drawing into the same texture go one after another (in the order of the first),
+    // so a back end finishes each target once.
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        const Texture* target = cameras_[i]->targetTexture.get();
+        if (!target) {
+            break;
+        }
+        std::size_t next = i + 1;
+        for (std::size_t j = i + 1; j < cameras_.size(); ++j) {
+            if (cameras_[j]->targetTexture.get() == target) {
+                std::rotate(cameras_.begin() + static_cast<std::ptrdiff_t>(next),
+                            cameras_.begin() + static_cast<std::ptrdiff_t>(j),
+                            cameras_.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+                ++next;
+            }
+        }
+        i = next - 1;
+    }
+
+    const LightSetup light = SceneLight();
+    for (const Camera* camera : cameras_) {
+        PlanCamera(*camera, light);
+    }
+    PlanInterface();
+
+    RenderFrameInfo info;
+    info.screenWidth = Screen::width();
+    info.screenHeight = Screen::height();
+    info.frame = frame_;
+    if (World::HasCurrent()) {
+        info.time = static_cast<float>(World::Current().time().unscaledTime);
+    }
+    backend_->Execute(commands_, info);
+    UiDrawQueue::Clear();
+}
+
+void Renderer::PlanMesh(Mesh& mesh) {
+    if (mesh.gpu.plannedFrame == frame_) {
+        return;
+    }
+    mesh.gpu.plannedFrame = frame_;
+    if (!backend_->HasCurrentGeometry(mesh)) {
+        // A whole upload carries the colours too.
+        mesh.TakeColorChanges();
+        commands_.uploads.push_back(MeshUploadCommand{&mesh, {}});
+        Emit(RenderCommandType::UploadMesh, commands_.uploads.size() - 1);
+        return;
+    }
+    const Mesh::Range changed = mesh.TakeColorChanges();
+    if (changed.count > 0) {
+        commands_.uploads.push_back(MeshUploadCommand{&mesh, changed});
+        Emit(RenderCommandType::UploadColors, commands_.uploads.size() - 1);
+    }
+}
+
+void Renderer::PlanCamera(const Camera& camera, const LightSetup& light) {
+    const Texture* target = camera.targetTexture.get();
+    if (target && !target->renderTarget()) {
+        const std::uint64_t id = camera.GetInstanceID();
+        if (std::find(warnedCameras_.begin(), warnedCameras_.end(), id) == warnedCameras_.end()) {
+            warnedCameras_.push_back(id);
+            Log::Warning("Camera '{}' has a target texture that is not a render target; skipped",
+                         camera.name());
+        }
+        return;
+    }
+    PassCommand pass;
+    pass.camera = &camera;
+    pass.target = target;
+    pass.targetWidth = target ? target->width() : Screen::width();
+    pass.targetHeight = target ? target->height() : Screen::height();
+    const PixelRect r = camera.pixelRect();
+    pass.x = static_cast<int>(std::lround(r.x));
+    pass.y = static_cast<int>(std::lround(r.y));
+    pass.width = static_cast<int>(std::lround(r.xMax())) - pass.x;
+    pass.height = static_cast<int>(std::lround(r.yMax())) - pass.y;
+    if (pass.width <= 0 || pass.height <= 0) {
+        return;
+    }
+    pass.clear = camera.clearFlags;
+    pass.clearColor = camera.backgroundColor;
+    pass.clearTopColor = camera.backgroundTopColor;
+    pass.view = camera.worldToCameraMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.cameraPosition = camera.transform()->position();
+    pass.light = light;
+
+    const Planes planes = FrustumPlanes(pass.projection * pass.view);
+    items_.clear();
+    pendingDraws_.clear();
+    pendingShadows_.clear();
+    std::uint32_t sequence = 0;
+    for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
+        if (!renderer->isActiveAndEnabled() || renderer->isDestroying()) {
+            continue;
+        }
+        const int layer = renderer->gameObject()->layer();
+        if (((camera.cullingMask >> layer) & 1u) == 0) {
+            continue;
+        }
+        Mesh* mesh = renderer->mesh();
+        if (!mesh || mesh->vertexCount() == 0) {
+            continue;
+        }
+        const glm::mat4& model = renderer->transform()->localToWorldMatrix();
+        const Bounds box = TransformBounds(mesh->bounds(), model);
+        if (!Intersects(planes, box)) {
+            continue;
+        }
+        const float depth = glm::vec3(pass.view * glm::vec4(box.center, 1.0f)).z;
+        const auto& materials = renderer->materials();
+        const int subMeshes = std::min(mesh->subMeshCount(), static_cast<int>(materials.size()));
+        bool planned = false;
+        for (int sub = 0; sub < subMeshes; ++sub) {
+            const Material* material = materials[static_cast<std::size_t>(sub)].get();
+            if (!material || mesh->GetTriangles(sub).empty()) {
+                continue;
+            }
+            if (!planned) {
+                PlanMesh(*mesh);
+                planned = true;
+            }
+            const bool blended = material->transparent();
+            items_.push_back(SortItem{material->queue(), blended ? -depth : depth, sequence++,
+                                      static_cast<std::uint32_t>(pendingDraws_.size())});
+            pendingDraws_.push_back(DrawMeshCommand{mesh, sub, material, renderer, model, depth});
+        }
+        if (planned && renderer->contactShadow()) {
+            const glm::vec3 bottom{box.center.x, box.center.y - box.extents.y, box.center.z};
+            pendingShadows_.push_back(ContactShadowCommand{
+                bottom, std::max(box.extents.x, box.extents.z) * 1.35f, contactShadowStrength});
+        }
+    }
+    std::sort(items_.begin(), items_.end(), [](const SortItem& a, const SortItem& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.depthKey != b.depthKey) {
+            return a.depthKey < b.depthKey;
+        }
+        return a.sequence < b.sequence;
+    });
+
+    commands_.passes.push_back(pass);
+    Emit(RenderCommandType::BeginPass, commands_.passes.size() - 1);
+    bool shadowsDone = false;
+    auto emitShadows = [&] {
+        for (const ContactShadowCommand& shadow : pendingShadows_) {
+            commands_.shadows.push_back(shadow);
+            Emit(RenderCommandType::DrawContactShadow, commands_.shadows.size() - 1);
+        }
+        shadowsDone = true;
+    };
+    for (const SortItem& item : items_) {
+        if (!shadowsDone && item.queue >= RenderQueue::kTransparentQueues) {
+            emitShadows();
+        }
+        commands_.draws.push_back(pendingDraws_[item.draw]);
+        Emit(RenderCommandType::DrawMesh, commands_.draws.size() - 1);
+    }
+    if (!shadowsDone) {
+        emitShadows();
+    }
+}
+
+void Renderer::PlanInterface() {
+    const auto& lists = UiDrawQueue::lists();
+    if (lists.empty()) {
+        return;
+    }
+    interface_.clear();
+    std::uint32_t sequence = 0;
+    for (const UiDrawList* list : lists) {
+        if (list && !list->commands.empty()) {
+            interface_.push_back(InterfaceItem{list->sortKey, sequence++, list});
+        }
+    }
+    if (interface_.empty()) {
+        return;
+    }
+    std::sort(interface_.begin(), interface_.end(),
+              [](const InterfaceItem& a, const InterfaceItem& b) {
+                  return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.sequence < b.sequence;
+              });
+    Emit(RenderCommandType::BeginInterface, 0);
+    for (const InterfaceItem& item : interface_) {
+        commands_.interfaceLists.push_back(item.list);
+        Emit(RenderCommandType::DrawInterface, commands_.interfaceLists.size() - 1);
+    }
+}
+
+bool Renderer::ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    width = Screen::width();
+    height = Screen::height();
+    return backend_->ReadScreenPixels(width, height, rgba);
+}
+
+}  // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Core/World.h"
+#include "engine/Render/RenderBackend.h"
+#include "engine/Render/RenderCommandList.h"
+
+namespace Engine {
+
+class Camera;
+class Mesh;
+
+// The world's rendering system. In its Render hook it plans the frame — every enabled camera
+// (render-texture cameras first, then by depth), the objects on its culling mask inside its view
+// (opaque front to back, then contact shadows, then transparent back to front), the changed
+// mesh data to upload, then every interface list submitted to UiDrawQueue in sortKey order —
+// hands the plan to its back end and clears the interface queue. Interface systems submit from
+// Render hooks of lower order than kOrder.
+class Renderer : public WorldSystem {
+public:
+    static constexpr int kOrder = 1000;
+
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer() override;
+
+    int order() const override { return kOrder; }
+    void Render() override;
+
+    RenderBackend& backend() const { return *backend_; }
+    // The plan of the last rendered frame.
+    const RenderCommandList& commands() const { return commands_; }
+
+    // Darkness of contact shadows at their centre, 0..1.
+    float contactShadowStrength = 0.38f;
+
+    // The screen as last drawn (RGBA8, rows bottom to top, Screen's size); false when the back
+    // end draws no pixels.
+    bool ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+private:
+    struct SortItem {
+        int queue;
+        float depthKey;
+        std::uint32_t sequence;
+        std::uint32_t draw;  // index into pending draws
+    };
+    struct InterfaceItem {
+        std::int64_t sortKey;
+        std::uint32_t sequence;
+        const UiDrawList* list;
+    };
+
+    void PlanCamera(const Camera& camera, const LightSetup& light);
+    void PlanMesh(Mesh& mesh);
+    void PlanInterface();
+    void Emit(RenderCommandType type, std::size_t index);
+
+    std::unique_ptr<RenderBackend> backend_;
+    RenderCommandList commands_;
+    std::uint64_t frame_ = 0;
+    std::vector<Camera*> cameras_;
+    std::vector<SortItem> items_;
+    std::vector<DrawMeshCommand> pendingDraws_;
+    std::vector<ContactShadowCommand> pendingShadows_;
+    std::vector<InterfaceItem> interface_;
+    std::vector<std::uint64_t> warnedCameras_;
+};
+
+}  // namespace Engine

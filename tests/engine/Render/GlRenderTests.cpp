@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Transform.h"
+#include "engine/Platform/Screen.h"
+#include "engine/Platform/Window.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/GlRenderBackend.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/Render/MeshRenderer.h"
+#include "engine/Render/Primitives.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Render/Texture.h"
+#include "engine/Render/UiDrawList.h"
+#include "engine/Testing/TestWorld.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    int Luma() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+// Renders real frames offscreen (Mesa's software GL is enough); skipped where no GL ES 3.0
+// context can be made.
+class GlRenderTest : public ::testing::Test {
+protected:
+    static constexpr int kSize = 64;
+
+    void SetUp() override {
+        WindowOptions options;
+        options.width = kSize;
+        options.height = kSize;
+        options.offscreen = true;
+        std::string error;
+        window = Window::Open(options, error);
+        std::unique_ptr<RenderBackend> backend;
+        if (window) {
+            backend = CreateGlRenderBackend(error);
+        }
+        if (!backend) {
+            GTEST_SKIP() << "no OpenGL ES 3.0 context for offscreen rendering: " << error;
+        }
+        renderer = test.world().AddSystem(std::make_unique<Renderer>(std::move(backend)));
+    }
+
+    Camera* AddCamera(glm::vec4 clear) {
+        GameObject* object = GameObject::Create("Camera");
+        object->transform()->SetPosition({0, 0, -5});
+        Camera* camera = object->AddComponent<Camera>();
+        camera->backgroundColor = clear;
+        return camera;
+    }
+
+    MeshRenderer* AddQuad(std::shared_ptr<Material> material, std::shared_ptr<Mesh> mesh,
+                          int layer = 0) {
+        GameObject* object = GameObject::Create("Quad");
+        object->SetLayer(layer);
+        object->AddComponent<MeshFilter>()->SetMesh(std::move(mesh));
+        auto* r = object->AddComponent<MeshRenderer>();
+        r->SetMaterial(std::move(material));
+        return r;
+    }
+
+    // Steps one frame and returns the pixel at (x, y), origin bottom-left.
+    Rgb Pixel(int x, int y) {
+        int width = 0, height = 0;
+        EXPECT_TRUE(renderer->ReadScreenPixels(pixels, width, height));
+        EXPECT_EQ(width, kSize);
+        const std::size_t at = (static_cast<std::size_t>(y) * kSize + x) * 4;
+        return Rgb{pixels[at], pixels[at + 1], pixels[at + 2]};
+    }
+
+    // Declared first so the world (and the renderer's device objects) goes before the context.
+    std::unique_ptr<Window> window;
+    Testing::TestWorld test;
+    Renderer* renderer = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+::testing::AssertionResult Is(const Rgb& c, int r, int g, int b, int tolerance = 3) {
+    if (std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+        std::abs(c.b - b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << c.r << ", " << c.g << ", " << c.b
+                                         << "), want (" << r << ", " << g << ", " << b << ")";
+}
+
+TEST_F(GlRenderTest, RedQuadOnBlueClear) {
+    AddCamera({0, 0, 1, 1});
+    AddQuad(std::make_shared<Material>(MaterialKind::Unlit, glm::vec4(1, 0, 0, 1)),
+            Primitives::Quad({2, 2}));
+    test.Step();
+    EXPECT_TRUE(Is(Pixel(32, 32), 255, 0, 0));
+    EXPECT_TRUE(Is(Pixel(1, 1), 0, 0, 255));
+    EXPECT_TRUE(Is(Pixel(62, 62), 0, 0, 255));
+    // The quad spans 2 of the 5.77 world units the view is high at its distance.
+    EXPECT_TRUE(Is(Pixel(32, 32 + 9), 255, 0, 0));
+    EXPECT_TRUE(Is(Pixel(32, 32 + 14), 0, 0, 255));
+}
+
+TEST_F(GlRenderTest, WashableShowsGrimeWhereTheVertexColourIsRedUntilPaintedGreen) {
+    AddCamera({1, 1, 1, 1});
+    auto mesh = Primitives::Plane({2.4f, 2.4f}, 16);
+    // Face the camera: the plane's +Y normal turned to -Z.
+    auto colors = std::vector<glm::vec4>(mesh->vertexCount());
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        colors[i] = mesh->vertices()[i].x < 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
+    }
+    mesh->SetColors(colors);
+    auto material =
+        std::make_shared<Material>(MaterialKind::Washable, glm::vec4(0.9f, 0.9f, 0.95f, 1));
+    MeshRenderer* plane = AddQuad(material, mesh);
+    plane->transform()->SetEulerAngles({-90, 0, 0});
+    test.Step();
+    const Rgb dirty = Pixel(20, 32);
+    const Rgb clean = Pixel(44, 32);
+    EXPECT_LT(dirty.Luma() + 60, clean.Luma()) << "grime darkens the dirty half";
+    EXPECT_GT(dirty.r, dirty.b + 15) << "grime is brown, not grey or red";
+    EXPECT_LT(dirty.r, 200) << "grime is not the vertex colour's red";
+    EXPECT_LT(std::abs(clean.r - clean.b), 30) << "the clean half shows the base colour";
+
+    // The cleaner paints the left half green: only that range goes up, and the grime is gone.
+    auto& painted = mesh->MutableColors();
+    std::size_t first = painted.size(), last = 0;
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        if (painted[i].g < 0.5f) {
+            painted[i] = glm::vec4(0, 1, 0, 1);
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    mesh->MarkColorsChanged(first, last - first + 1);
+    test.Step();
+    const Rgb washed = Pixel(20, 32);
+    EXPECT_NEAR(washed.Luma(), clean.Luma(), 12);
+}
+
+TEST_F(GlRenderTest, CameraRendersIntoATextureTheInterfaceShows) {
+    AddCamera({0, 0, 1, 1})->cullingMask = ~(1u << 8);
+    GameObject* previewObject = GameObject::Create("Preview Camera");
+    previewObject->transform()->SetPosition({0, 0, -5});
+    Camera* preview = previewObject->AddComponent<Camera>();
+    preview->cullingMask = 1u << 8;
+    preview->backgroundColor = glm::vec4(0, 0, 0, 0);
+    preview->targetTexture = Texture::CreateRenderTarget(32, 32);
+    preview->orthographic = true;
+    preview->orthographicSize = 2.0f;
+    AddQuad(std::make_shared<Material>(MaterialKind::Unlit, glm::vec4(0, 1, 0, 1)),
+            Primitives::Quad({2, 2}), 8);  // seen only by the preview camera
+
+    // The whole screen shows the texture; its clear part stays see-through.
+    UiDrawList list;
+    const glm::vec4 white(1.0f);
+    list.vertices = {{{0, 0}, {0, 0}, white},
+                     {{kSize, 0}, {1, 0}, white},
+                     {{kSize, kSize}, {1, 1}, white},
+                     {{0, kSize}, {0, 1}, white}};
+    list.indices = {0, 2, 1, 0, 3, 2};
+    list.commands.push_back(UiDrawCommand{preview->targetTexture.get(), 0, 6});
+    UiDrawQueue::Submit(&list);
+    test.Step();
+    EXPECT_TRUE(Is(Pixel(32, 32), 0, 255, 0));
+    EXPECT_TRUE(Is(Pixel(2, 2), 0, 0, 255));
+
+    // Clipped to the left half, and faded to half alpha over the blue.
+    list.commands[0].clip = true;
+    list.commands[0].clipRect = glm::vec4(0, 0, kSize / 2, kSize);
+    for (UiVertex& v : list.vertices) {
+        v.color.a = 0.5f;
+    }
+    UiDrawQueue::Submit(&list);
+    test.Step();
+    EXPECT_TRUE(Is(Pixel(28, 32), 0, 128, 128, 4));
+    EXPECT_TRUE(Is(Pixel(36, 32), 0, 0, 255));
+}
+
+}  // namespace
