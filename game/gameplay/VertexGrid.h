@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+// A uniform grid over a mesh's vertices in the mesh's own (local) space, built once per level so
+// a paint visits only the vertices near its hit point. The grid keeps a copy of the positions in
+// cell order (x fastest, then y, then z), so the vertices of one row of cells are one contiguous
+// run of entries. Vertices with a non-finite coordinate are left out: no paint can reach them.
+class VertexGrid {
+public:
+    // Bins `vertices` (local units) into cubes of side `cellSize` (> 0). When that would make more
+    // cells than about twice the vertex count plus a few thousand, the cells grow to keep the grid
+    // small. Reuses the memory of an earlier build.
+    void Build(std::span<const glm::vec3> vertices, float cellSize);
+    void Clear();
+
+    bool empty() const { return order_.empty(); }
+    // Entries: the vertex index and local position of each binned vertex, in cell order.
+    std::span<const std::uint32_t> order() const { return order_; }
+    std::span<const glm::vec3> positions() const { return positions_; }
+    // The side of a cell actually used (local units) and the cell counts along x, y and z.
+    float cellSize() const { return cellSize_; }
+    glm::ivec3 dims() const { return dims_; }
+    // Box of the binned vertices (local units).
+    const glm::vec3& boundsMin() const { return min_; }
+    const glm::vec3& boundsMax() const { return max_; }
+
+    // Calls visit(first, last) for every row of cells that overlaps the box [lo, hi] (local
+    // units), with [first, last) the row's entries. Every binned vertex inside the box lies in
+    // one of the visited runs (cells are whole, so the runs also hold vertices near the box).
+    // Nothing is visited when the box misses the grid or is not finite. Allocates nothing.
+    template <class Visit>
+    void ForEachRunInBox(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit) const {
+        if (order_.empty() || !(lo.x <= max_.x && lo.y <= max_.y && lo.z <= max_.z &&
+                                hi.x >= min_.x && hi.y >= min_.y && hi.z >= min_.z)) {
+            return;  // also false for NaN
+        }
+        const glm::ivec3 a = CellOf(lo);
+        const glm::ivec3 b = CellOf(hi);
+        for (int z = a.z; z <= b.z; ++z) {
+            for (int y = a.y; y <= b.y; ++y) {
+                const std::size_t row =
+                    (static_cast<std::size_t>(z) * static_cast<std::size_t>(dims_.y) +
+                     static_cast<std::size_t>(y)) *
+                    static_cast<std::size_t>(dims_.x);
+                const std::uint32_t first = cellStart_[row + static_cast<std::size_t>(a.x)];
+                const std::uint32_t last = cellStart_[row + static_cast<std::size_t>(b.x) + 1];
+                if (first != last) {
+                    visit(first, last);
+                }
+            }
+        }
+    }
+
+private:
+    // The same float operations bin a vertex and a query corner, so a vertex at or inside a
+    // corner never lands outside the corners' cells (rounding is monotonic).
+    int Axis(float value, float origin, int dim) const {
+        const float cell = std::floor((value - origin) * inverseCellSize_);
+        if (!(cell > 0.0f)) {
+            return 0;
+        }
+        return cell >= static_cast<float>(dim) ? dim - 1 : static_cast<int>(cell);
+    }
+    glm::ivec3 CellOf(const glm::vec3& p) const {
+        return {Axis(p.x, min_.x, dims_.x), Axis(p.y, min_.y, dims_.y), Axis(p.z, min_.z, dims_.z)};
+    }
+
+    std::vector<std::uint32_t> cellStart_;  // per cell, its first entry; one more at the end
+    std::vector<std::uint32_t> order_;
+    std::vector<glm::vec3> positions_;
+    std::vector<std::uint32_t> cellOfVertex_;  // build scratch, kept for the next build
+    glm::vec3 min_{0.0f};
+    glm::vec3 max_{0.0f};
+    glm::ivec3 dims_{0};
+    float cellSize_ = 0.0f;
+    float inverseCellSize_ = 0.0f;
+};
