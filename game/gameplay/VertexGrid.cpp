@@ -16,7 +16,9 @@ bool IsFinite(const glm::vec3& v) {
 void VertexGrid::Clear() {
     cellStart_.clear();
     order_.clear();
-    positions_.clear();
+    x_.clear();
+    y_.clear();
+    z_.clear();
     min_ = max_ = glm::vec3(0.0f);
     dims_ = glm::ivec3(0);
     cellSize_ = inverseCellSize_ = 0.0f;
@@ -101,7 +103,9 @@ void VertexGrid::Build(std::span<const glm::vec3> vertices, float cellSize) {
         cellStart_[c + 1] += cellStart_[c];
     }
     order_.resize(finite);
-    positions_.resize(finite);
+    x_.resize(finite);
+    y_.resize(finite);
+    z_.resize(finite);
     // cellStart_[c] walks through cell c while filling and ends at the next cell's start; the
     // shift afterwards restores the starts.
     for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -111,7 +115,9 @@ void VertexGrid::Build(std::span<const glm::vec3> vertices, float cellSize) {
         }
         const std::uint32_t slot = cellStart_[cell]++;
         order_[slot] = static_cast<std::uint32_t>(i);
-        positions_[slot] = vertices[i];
+        x_[slot] = vertices[i].x;
+        y_[slot] = vertices[i].y;
+        z_[slot] = vertices[i].z;
     }
     for (std::size_t c = cellCount; c > 0; --c) {
         cellStart_[c] = cellStart_[c - 1];

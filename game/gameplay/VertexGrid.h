@@ -10,8 +10,9 @@
 
 // A uniform grid over a mesh's vertices in the mesh's own (local) space, built once per level so
 // a paint visits only the vertices near its hit point. The grid keeps a copy of the positions in
-// cell order (x fastest, then y, then z), so the vertices of one row of cells are one contiguous
-// run of entries. Vertices with a non-finite coordinate are left out: no paint can reach them.
+// cell order (x fastest, then y, then z), one array per coordinate so a run is measured four or
+// more at a time, and the vertices of one row of cells are one contiguous run of entries.
+// Vertices with a non-finite coordinate are left out: no paint can reach them.
 class VertexGrid {
 public:
     // Bins `vertices` (local units) into cubes of side `cellSize` (> 0). When that would make more
@@ -21,9 +22,12 @@ public:
     void Clear();
 
     bool empty() const { return order_.empty(); }
-    // Entries: the vertex index and local position of each binned vertex, in cell order.
+    // Entries: the vertex index and local coordinates of each binned vertex, in cell order.
     std::span<const std::uint32_t> order() const { return order_; }
-    std::span<const glm::vec3> positions() const { return positions_; }
+    std::span<const float> x() const { return x_; }
+    std::span<const float> y() const { return y_; }
+    std::span<const float> z() const { return z_; }
+    glm::vec3 position(std::size_t entry) const { return {x_[entry], y_[entry], z_[entry]}; }
     // The side of a cell actually used (local units) and the cell counts along x, y and z.
     float cellSize() const { return cellSize_; }
     glm::ivec3 dims() const { return dims_; }
@@ -74,7 +78,7 @@ private:
 
     std::vector<std::uint32_t> cellStart_;  // per cell, its first entry; one more at the end
     std::vector<std::uint32_t> order_;
-    std::vector<glm::vec3> positions_;
+    std::vector<float> x_, y_, z_;
     std::vector<std::uint32_t> cellOfVertex_;  // build scratch, kept for the next build
     glm::vec3 min_{0.0f};
     glm::vec3 max_{0.0f};

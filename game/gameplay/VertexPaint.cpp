@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include <glm/gtc/matrix_access.hpp>
 
@@ -10,9 +13,19 @@
 // agree bit for bit (this file is built without floating-point contraction, see game/).
 namespace {
 
-float WorldDistance(const glm::mat4& localToWorld, const glm::vec3& local, const glm::vec3& hit) {
-    const glm::vec3 world = glm::vec3(localToWorld * glm::vec4(local, 1.0f));
-    return glm::length(world - hit);
+// The local-to-world matrix applied to a point, in the order of the matrix-vector product (the
+// columns times x and y summed, plus the columns times z and 1 summed), so it equals what the
+// item's transform computes for the point.
+inline glm::vec3 WorldPoint(const glm::mat4& m, const glm::vec3& v) {
+    return {(m[0][0] * v.x + m[1][0] * v.y) + (m[2][0] * v.z + m[3][0]),
+            (m[0][1] * v.x + m[1][1] * v.y) + (m[2][1] * v.z + m[3][1]),
+            (m[0][2] * v.x + m[1][2] * v.y) + (m[2][2] * v.z + m[3][2])};
+}
+
+// Squared world distance; the distance is its square root, as glm::length computes it.
+inline float DistanceSquared(const glm::vec3& world, const glm::vec3& hit) {
+    const glm::vec3 d = world - hit;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
 // One channel at a time: a + (b - a) * t.
@@ -85,32 +98,52 @@ bool LocalSearchBox(const glm::mat4& localToWorld, const glm::vec3& hit, float r
 
 }  // namespace
 
-void VertexPaint::Setup(std::span<const glm::vec3> vertices, float localRadius) {
+void VertexPaint::Setup(std::shared_ptr<Engine::Mesh> mesh, float localRadius) {
+    if (!mesh) {
+        throw std::invalid_argument("VertexPaint::Setup: no mesh");
+    }
+    mesh_ = std::move(mesh);
+    const std::vector<glm::vec3>& vertices = mesh_->vertices();
     const float cellSize =
         std::isfinite(localRadius) && localRadius > 0.0f ? localRadius * cellsPerRadius : 1.0f;
     grid_.Build(vertices, cellSize);
     const glm::vec3 extent = glm::max(glm::abs(grid_.boundsMin()), glm::abs(grid_.boundsMax()));
     localMagnitude_ = std::max({extent.x, extent.y, extent.z});
-    colors_.assign(vertices.size(), dirtyColor);
-    cleanCount_ = 0;
-    changedBegin_ = changedEnd_ = 0;
-    MarkChanged(0, colors_.size());
+    vertexCount_ = vertices.size();
+    geometryVersion_ = mesh_->geometryVersion();
+    ResetToRed();
 }
 
 void VertexPaint::ResetToRed() {
-    std::fill(colors_.begin(), colors_.end(), dirtyColor);
+    if (!mesh_) {
+        return;
+    }
+    std::vector<glm::vec4>& colors = mesh_->MutableColors();
+    colors.assign(vertexCount_, dirtyColor);
+    mesh_->MarkColorsChanged(0, colors.size());
     cleanCount_ = 0;
-    MarkChanged(0, colors_.size());
+}
+
+std::span<const glm::vec4> VertexPaint::colors() const {
+    if (!mesh_) {
+        return {};
+    }
+    return mesh_->colors();
 }
 
 float VertexPaint::cleanFraction() const {
-    return Fraction(cleanCount_, colors_.size());
+    return Fraction(cleanCount_, vertexCount_);
 }
 
 VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm::vec3& hitPoint,
                                        float radius) {
     Result result;
     result.mudPoint = hitPoint;
+    if (mesh_ &&
+        (mesh_->geometryVersion() != geometryVersion_ || mesh_->colors().size() != vertexCount_)) {
+        throw std::logic_error("VertexPaint: the mesh '" + mesh_->name +
+                               "' changed since Setup; set it up again");
+    }
     std::size_t first = std::numeric_limits<std::size_t>::max();
     std::size_t last = 0;
     if (radius > 0.0f && !grid_.empty()) {
@@ -118,27 +151,53 @@ VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm:
         const glm::mat4 m = localToWorld;
         const glm::vec3 p = hitPoint;
         const float r = radius;
-        const std::span<const std::uint32_t> order = grid_.order();
-        const std::span<const glm::vec3> positions = grid_.positions();
-        glm::vec4* colors = colors_.data();
+        // No vertex at or beyond r (as a real number) can pass d < r, and this bound is at least
+        // r squared, so the square root is taken only near the sphere.
+        const float reachSquared = RoundUp(static_cast<double>(r) * static_cast<double>(r));
+        const std::uint32_t* order = grid_.order().data();
+        const float* xs = grid_.x().data();
+        const float* ys = grid_.y().data();
+        const float* zs = grid_.z().data();
+        glm::vec4* colors = mesh_->MutableColors().data();
         std::size_t painted = 0;
+        std::size_t visited = 0;
         std::size_t mud = 0;
         std::ptrdiff_t cleanDelta = 0;
-        std::size_t visited = 0;
+        // Three steps per chunk of a run: measure every entry (a loop the compiler vectorises),
+        // keep those near the sphere without branching on each, then paint those, nearly all of
+        // which are inside.
+        constexpr std::uint32_t kChunk = 256;
+        float squared[kChunk];
+        std::uint32_t nearEntry[kChunk];
         const auto paintRun = [&](std::uint32_t begin, std::uint32_t end) {
             visited += end - begin;
-            for (std::uint32_t e = begin; e < end; ++e) {
-                const float d = WorldDistance(m, positions[e], p);
-                if (d < r) {
-                    const std::uint32_t i = order[e];
-                    glm::vec4& color = colors[i];
-                    mud += color.r > mudRed ? 1 : 0;
-                    const bool wasClean = IsClean(color);
-                    color = BlendTowardsClean(color, 1.0f - d / r);
-                    cleanDelta += static_cast<int>(IsClean(color)) - static_cast<int>(wasClean);
-                    first = std::min<std::size_t>(first, i);
-                    last = std::max<std::size_t>(last, i);
-                    ++painted;
+            for (std::uint32_t chunk = begin; chunk < end; chunk += kChunk) {
+                const std::uint32_t count = std::min(end - chunk, kChunk);
+                const float* cx = xs + chunk;
+                const float* cy = ys + chunk;
+                const float* cz = zs + chunk;
+                for (std::uint32_t k = 0; k < count; ++k) {
+                    squared[k] = DistanceSquared(WorldPoint(m, {cx[k], cy[k], cz[k]}), p);
+                }
+                std::uint32_t nearCount = 0;
+                for (std::uint32_t k = 0; k < count; ++k) {
+                    nearEntry[nearCount] = k;
+                    nearCount += squared[k] < reachSquared ? 1 : 0;
+                }
+                for (std::uint32_t n = 0; n < nearCount; ++n) {
+                    const std::uint32_t k = nearEntry[n];
+                    const float d = std::sqrt(squared[k]);
+                    if (d < r) {
+                        const std::uint32_t i = order[chunk + k];
+                        glm::vec4& color = colors[i];
+                        mud += color.r > mudRed ? 1 : 0;
+                        const bool wasClean = IsClean(color);
+                        color = BlendTowardsClean(color, 1.0f - d / r);
+                        cleanDelta += static_cast<int>(IsClean(color)) - static_cast<int>(wasClean);
+                        first = std::min<std::size_t>(first, i);
+                        last = std::max<std::size_t>(last, i);
+                        ++painted;
+                    }
                 }
             }
         };
@@ -146,7 +205,7 @@ VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm:
         if (LocalSearchBox(m, p, r, localMagnitude_, lo, hi)) {
             grid_.ForEachRunInBox(lo, hi, paintRun);
         } else {
-            paintRun(0, static_cast<std::uint32_t>(order.size()));
+            paintRun(0, static_cast<std::uint32_t>(grid_.order().size()));
         }
         result.paintedCount = painted;
         result.visitedCount = visited;
@@ -156,7 +215,7 @@ VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm:
     }
     if (result.paintedCount > 0) {
         result.changed = {first, last + 1 - first};
-        MarkChanged(first, last + 1);
+        mesh_->MarkColorsChanged(first, last + 1 - first);
     }
     result.cleanCount = cleanCount_;
     result.cleanFraction = cleanFraction();
@@ -172,7 +231,7 @@ VertexPaint::Result VertexPaint::PaintAllVertices(std::span<const glm::vec3> ver
     const std::size_t n = std::min(vertices.size(), colors.size());
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const float d = WorldDistance(localToWorld, vertices[i], hitPoint);
+        const float d = std::sqrt(DistanceSquared(WorldPoint(localToWorld, vertices[i]), hitPoint));
         if (d < radius) {
             if (colors[i].r > mudRed) {
                 ++result.mudCount;
@@ -189,33 +248,4 @@ VertexPaint::Result VertexPaint::PaintAllVertices(std::span<const glm::vec3> ver
     result.cleanFraction = Fraction(count, n);
     result.changed = {0, n};
     return result;
-}
-
-Engine::Mesh::Range VertexPaint::pendingChanges() const {
-    return {changedBegin_, changedEnd_ - changedBegin_};
-}
-
-void VertexPaint::MarkChanged(std::size_t first, std::size_t end) {
-    if (first >= end) {
-        return;
-    }
-    if (changedBegin_ == changedEnd_) {
-        changedBegin_ = first;
-        changedEnd_ = end;
-    } else {
-        changedBegin_ = std::min(changedBegin_, first);
-        changedEnd_ = std::max(changedEnd_, end);
-    }
-}
-
-void VertexPaint::WriteChangesTo(Engine::Mesh& mesh) {
-    const Engine::Mesh::Range range = pendingChanges();
-    if (mesh.colors().size() != colors_.size()) {
-        mesh.SetColors(colors_);
-    } else if (range.count > 0) {
-        std::copy_n(colors_.begin() + static_cast<std::ptrdiff_t>(range.first), range.count,
-                    mesh.MutableColors().begin() + static_cast<std::ptrdiff_t>(range.first));
-        mesh.MarkColorsChanged(range.first, range.count);
-    }
-    changedBegin_ = changedEnd_ = 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -13,10 +14,12 @@
 // dirty and green clean. A paint blends every vertex within the radius of the hit point towards
 // green, the more the closer it is, and the clean fraction is the share of vertices whose green is
 // above 0.8. Distances are measured in world space through the item's local-to-world matrix, so
-// a turning, scaled item paints as it looks. The vertices are indexed once per level in the
-// item's own space; a paint visits only those near the hit point, keeps the clean count up to
-// date from the vertices it changes, and reports the changed index range for upload. The result
-// is bit for bit what walking every vertex gives (PaintAllVertices). Main thread only.
+// a turning, scaled item paints as it looks.
+//
+// The vertices are indexed once per level in the item's own space; a paint measures only those
+// near the hit point, keeps the clean count up to date from the vertices it changes, and marks
+// just the changed index range of the mesh's colours for upload. The colours, counts and
+// fractions are bit for bit those of walking every vertex (PaintAllVertices). Main thread only.
 class VertexPaint {
 public:
     static constexpr glm::vec4 dirtyColor{1.0f, 0.0f, 0.0f, 1.0f};
@@ -25,7 +28,7 @@ public:
     static constexpr float cleanGreen = 0.8f;
     // A painted vertex whose red was above this before the paint still had mud on it.
     static constexpr float mudRed = 0.9f;
-    // Cell side of the index in multiples of the local paint radius (measured in bench/).
+    // Side of an index cell in local paint radii (measured in bench/CleanerBench.cpp).
     static constexpr float cellsPerRadius = 1.0f;
 
     // What one paint did.
@@ -45,18 +48,20 @@ public:
         Engine::Mesh::Range changed;
     };
 
-    // Takes the item's vertex positions (local units), makes every colour red and indexes the
-    // vertices. `localRadius` is the paint radius in the item's local units (the world radius
-    // divided by the item's scale); it only sizes the index cells, any later radius or transform
-    // still paints correctly. Allocates; call once per level.
-    void Setup(std::span<const glm::vec3> vertices, float localRadius);
+    // Takes the item's own mesh (not a shared asset), makes every colour red and indexes the
+    // vertices. From then on the mesh's colours are painted in place; its vertices must not
+    // change until the next Setup. `localRadius` is the paint radius in the mesh's local units
+    // (the world radius divided by the item's scale); it only sizes the index cells, so any
+    // later radius or transform still paints correctly. Allocates; call once per level.
+    void Setup(std::shared_ptr<Engine::Mesh> mesh, float localRadius);
 
     // Every colour back to red and the clean count to 0 (the foam pass); all colours change.
     void ResetToRed();
 
-    // Paints at `hitPoint` (world units) with `radius` (world units) while the item's vertices
-    // are placed by `localToWorld` (its bottom row is ignored, as for any point transform).
-    // Allocates nothing.
+    // Paints at `hitPoint` (world units) with `radius` (world units) while the mesh's vertices
+    // are placed by `localToWorld` (its bottom row is ignored, as for any point transform), and
+    // marks the changed range on the mesh. Allocates nothing. Throws std::logic_error when the
+    // mesh's vertices or colour count changed since Setup.
     Result Paint(const glm::mat4& localToWorld, const glm::vec3& hitPoint, float radius);
 
     // The same paint done by walking every vertex and counting the clean ones afresh: the plain
@@ -65,25 +70,18 @@ public:
                                    const glm::mat4& localToWorld, const glm::vec3& hitPoint,
                                    float radius);
 
-    std::span<const glm::vec4> colors() const { return colors_; }
-    std::size_t vertexCount() const { return colors_.size(); }
+    const std::shared_ptr<Engine::Mesh>& mesh() const { return mesh_; }
+    std::span<const glm::vec4> colors() const;
+    std::size_t vertexCount() const { return vertexCount_; }
     std::size_t cleanCount() const { return cleanCount_; }
     float cleanFraction() const;
     const VertexGrid& grid() const { return grid_; }
 
-    // Colours changed since the last WriteChangesTo (Setup and ResetToRed change all of them).
-    Engine::Mesh::Range pendingChanges() const;
-    // Copies the pending colours into `mesh` and marks just that range for upload; a mesh whose
-    // colour count differs gets every colour.
-    void WriteChangesTo(Engine::Mesh& mesh);
-
 private:
-    void MarkChanged(std::size_t first, std::size_t end);
-
+    std::shared_ptr<Engine::Mesh> mesh_;
     VertexGrid grid_;
-    std::vector<glm::vec4> colors_;
+    std::size_t vertexCount_ = 0;
     std::size_t cleanCount_ = 0;
+    std::uint64_t geometryVersion_ = 0;
     float localMagnitude_ = 0.0f;  // largest vertex coordinate magnitude (local units)
-    std::size_t changedBegin_ = 0;
-    std::size_t changedEnd_ = 0;
 };

@@ -50,7 +50,7 @@ TEST(VertexGrid, EntriesHoldEveryFiniteVertexOnceInIndexOrderPerCell) {
     for (std::size_t e = 0; e < grid.order().size(); ++e) {
         const std::uint32_t i = grid.order()[e];
         ++count[i];
-        EXPECT_EQ(grid.positions()[e], vertices[i]);
+        EXPECT_EQ(grid.position(e), vertices[i]);
     }
     EXPECT_EQ(count, (std::vector<int>{1, 1, 1, 1, 0, 1, 0}));
     EXPECT_EQ(grid.boundsMin(), glm::vec3(-3, 0, 0));

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,13 @@ std::vector<glm::vec3> Bunny() {
     return vertices;
 }
 
+std::shared_ptr<Engine::Mesh> MeshOf(std::vector<glm::vec3> vertices) {
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->name = "item";
+    mesh->SetVertices(std::move(vertices));
+    return mesh;
+}
+
 glm::mat4 Pose(const glm::vec3& position, float yawDegrees, float tiltDegrees,
                const glm::vec3& scale) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
@@ -169,7 +178,7 @@ TEST(VertexPaint, IndexedPaintMatchesAllVerticesOnTurningScaledItems) {
             SCOPED_TRACE(std::string(mesh.name) + " radius " + std::to_string(radius));
             const glm::vec3 scale(1.3f, 0.7f, 1.1f);
             VertexPaint indexed;
-            indexed.Setup(mesh.vertices, radius / 1.3f);
+            indexed.Setup(MeshOf(mesh.vertices), radius / 1.3f);
             std::vector<glm::vec4> reference(mesh.vertices.size(), VertexPaint::dirtyColor);
             SprayStats stats;
             float yaw = 10.0f;
@@ -237,7 +246,7 @@ TEST(VertexPaint, ShearedSingularAndOddTransformsStillMatch) {
     for (const auto& p : poses) {
         SCOPED_TRACE(p.name);
         VertexPaint indexed;
-        indexed.Setup(vertices, 1.0f);
+        indexed.Setup(MeshOf(vertices), 1.0f);
         std::vector<glm::vec4> reference(vertices.size(), VertexPaint::dirtyColor);
         SprayStats stats;
         for (int paint = 0; paint < 60; ++paint) {
@@ -272,7 +281,7 @@ TEST(VertexPaint, BoundaryDistancesBlendAsTheRuleSays) {
         vertices.push_back(c.vertex);
     }
     VertexPaint paint;
-    paint.Setup(vertices, 1.0f);
+    paint.Setup(MeshOf(vertices), 1.0f);
     const VertexPaint::Result result = paint.Paint(glm::mat4(1.0f), {0, 0, 0}, 1.0f);
     std::size_t clean = 0;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -287,7 +296,7 @@ TEST(VertexPaint, BoundaryDistancesBlendAsTheRuleSays) {
 
     // Scaled and moved: local (0.5, 0, 0) lands exactly one unit from the hit point.
     VertexPaint scaled;
-    scaled.Setup(std::vector<glm::vec3>{{0.5f, 0, 0}, {0, 0, 0}}, 0.5f);
+    scaled.Setup(MeshOf({{0.5f, 0, 0}, {0, 0, 0}}), 0.5f);
     const glm::mat4 pose = glm::scale(glm::translate(glm::mat4(1.0f), {3, 0, 0}), glm::vec3(2.0f));
     const VertexPaint::Result edge = scaled.Paint(pose, {3, 0, 0}, 1.0f);
     EXPECT_EQ(edge.paintedCount, 1u);
@@ -301,7 +310,7 @@ TEST(VertexPaint, MudIsReportedForPaintedVerticesThatWereStillRed) {
     // Near vertex: red falls to 0.05 at the first paint. Far vertex: red only to 0.95.
     const std::vector<glm::vec3> vertices = {{0.05f, 0, 0}, {0.95f, 0, 0}, {3, 0, 0}};
     VertexPaint paint;
-    paint.Setup(vertices, 1.0f);
+    paint.Setup(MeshOf(vertices), 1.0f);
     const VertexPaint::Result first = paint.Paint(glm::mat4(1.0f), {0, 0, 0}, 1.0f);
     EXPECT_EQ(first.mudCount, 2u);
     EXPECT_EQ(first.mudPoint, glm::vec3(0, 0, 0));
@@ -329,7 +338,7 @@ TEST(VertexPaint, NothingIsPaintedWithoutARadiusOrAFiniteHit) {
                                                                          // every finite vertex
     for (const auto& c : cases) {
         VertexPaint indexed;
-        indexed.Setup(vertices, 1.0f);
+        indexed.Setup(MeshOf(vertices), 1.0f);
         std::vector<glm::vec4> reference(vertices.size(), VertexPaint::dirtyColor);
         SprayStats stats;
         ExpectSameAsAllVertices(indexed, vertices, reference, glm::mat4(1.0f), c.hit, c.radius,
@@ -340,33 +349,33 @@ TEST(VertexPaint, NothingIsPaintedWithoutARadiusOrAFiniteHit) {
 
 TEST(VertexPaint, ResetToRedAndMeshUploadsCoverOnlyWhatChanged) {
     const std::vector<glm::vec3> vertices = Vase(40, 30);  // ring by ring, 30 per ring
+    const auto mesh = MeshOf(vertices);
+    mesh->SetColors(std::vector<glm::vec4>(vertices.size(), glm::vec4(0.3f)));
+    mesh->TakeColorChanges();
     VertexPaint paint;
-    paint.Setup(vertices, 1.0f);
-    Engine::Mesh mesh;
-    mesh.SetVertices(vertices);
-    paint.WriteChangesTo(mesh);  // first write: every colour
-    EXPECT_EQ(mesh.TakeColorChanges().count, vertices.size());
-    EXPECT_EQ(paint.pendingChanges().count, 0u);
+    paint.Setup(mesh, 1.0f);  // every colour becomes red and goes up once
+    EXPECT_EQ(mesh->TakeColorChanges().count, vertices.size());
+    for (const glm::vec4& c : mesh->colors()) {
+        ASSERT_EQ(c, VertexPaint::dirtyColor);
+    }
 
     const glm::vec3 hit = vertices[20 * 30 + 5];  // on the ring in the middle
     const VertexPaint::Result a = paint.Paint(glm::mat4(1.0f), hit, 1.0f);
     const VertexPaint::Result b = paint.Paint(glm::mat4(1.0f), hit + glm::vec3(0, 0.3f, 0), 1.0f);
     ASSERT_GT(a.paintedCount, 0u);
-    paint.WriteChangesTo(mesh);
-    const Engine::Mesh::Range upload = mesh.TakeColorChanges();
+    const Engine::Mesh::Range upload = mesh->TakeColorChanges();
     const std::size_t first = std::min(a.changed.first, b.changed.first);
     const std::size_t end =
         std::max(a.changed.first + a.changed.count, b.changed.first + b.changed.count);
     EXPECT_EQ(upload.first, first);
     EXPECT_EQ(upload.count, end - first);
     EXPECT_LT(upload.count, vertices.size() / 2);
-    EXPECT_TRUE(SameBits(mesh.colors(), paint.colors()));
     EXPECT_GT(paint.cleanCount(), 0u);
 
     paint.ResetToRed();
     EXPECT_EQ(paint.cleanCount(), 0u);
     EXPECT_EQ(paint.cleanFraction(), 0.0f);
-    EXPECT_EQ(paint.pendingChanges().count, vertices.size());
+    EXPECT_EQ(mesh->TakeColorChanges().count, vertices.size());
     for (const glm::vec4& c : paint.colors()) {
         ASSERT_EQ(c, VertexPaint::dirtyColor);
     }
@@ -375,19 +384,31 @@ TEST(VertexPaint, ResetToRedAndMeshUploadsCoverOnlyWhatChanged) {
     EXPECT_EQ(again.cleanCount, a.cleanCount);
 
     VertexPaint empty;
-    empty.Setup({}, 1.0f);
+    empty.Setup(MeshOf({}), 1.0f);
     const VertexPaint::Result none = empty.Paint(glm::mat4(1.0f), hit, 1.0f);
     EXPECT_EQ(none.cleanFraction, 0.0f);
     EXPECT_EQ(none.changed.count, 0u);
 }
 
+TEST(VertexPaint, AMeshChangedUnderThePainterIsRefused) {
+    const auto mesh = MeshOf(Vase(5, 5));
+    VertexPaint paint;
+    paint.Setup(mesh, 1.0f);
+    mesh->SetColors({});  // someone else replaced the colours
+    EXPECT_THROW(paint.Paint(glm::mat4(1.0f), {0, 0, 0}, 1.0f), std::logic_error);
+    paint.Setup(mesh, 1.0f);
+    mesh->SetVertices(Vase(5, 5));  // same count, but the index no longer matches
+    EXPECT_THROW(paint.Paint(glm::mat4(1.0f), {0, 0, 0}, 1.0f), std::logic_error);
+    paint.Setup(mesh, 1.0f);
+    EXPECT_NO_THROW(paint.Paint(glm::mat4(1.0f), {0, 0, 0}, 1.0f));
+    EXPECT_THROW(paint.Setup(nullptr, 1.0f), std::invalid_argument);
+}
+
 TEST(VertexPaint, PaintingAllocatesNothing) {
     const std::vector<glm::vec3> vertices = Sphere(40, 40, 2.0f);
+    const auto mesh = MeshOf(vertices);
     VertexPaint paint;
-    paint.Setup(vertices, 1.0f);
-    Engine::Mesh mesh;
-    mesh.SetVertices(vertices);
-    paint.WriteChangesTo(mesh);
+    paint.Setup(mesh, 1.0f);
     allocations = 0;
     countAllocations = true;
     std::size_t painted = 0;
@@ -395,7 +416,7 @@ TEST(VertexPaint, PaintingAllocatesNothing) {
         const glm::mat4 pose = Pose({0, 0, 0}, static_cast<float>(frame) * 3.0f, 0, {1, 1.2f, 1});
         painted += paint.Paint(pose, {0, static_cast<float>(frame % 10) * 0.4f - 2.0f, -2}, 1.0f)
                        .paintedCount;
-        paint.WriteChangesTo(mesh);
+        mesh->TakeColorChanges();  // as the renderer does when it uploads
     }
     countAllocations = false;
     EXPECT_GT(painted, 0u);
