@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,17 @@ public:
     }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred) {
+                continue;
+            }
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians_.insert(name);
+                seconds_[name] = seconds;  // with repetitions, the median speaks for the runs
+            } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+                seconds_[name] = seconds;
             }
         }
         display_->ReportRuns(runs);
@@ -74,6 +83,7 @@ public:
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> display_;
     std::map<std::string, double> seconds_;
+    std::set<std::string> medians_;
 };
 
 // Takes our own options out of argv, leaving the rest for Google Benchmark.
@@ -100,6 +110,13 @@ bool ReadOwnOptions(int& argc, char** argv, CleanerBenchOptions& options) {
                 std::fprintf(stderr, "--item-height: not a positive number: %s\n", height);
                 return false;
             }
+        } else if (arg == "--help") {
+            std::printf(
+                "shinebox_bench [--mesh FILE] [--item-height UNITS] [benchmark options]\n"
+                "  --mesh FILE          also measure the cleaner on a model (.obj, .gltf, .glb)\n"
+                "  --item-height UNITS  world height of every item (default %g; radius 1)\n\n",
+                static_cast<double>(options.itemHeight));
+            argv[kept++] = argv[i];
         } else if (arg == "--mesh" || arg == "--item-height") {
             std::fprintf(stderr, "%s needs a value\n", argv[i]);
             return false;

@@ -178,10 +178,13 @@ std::unique_ptr<Scenario> MakeModelScenario(const Engine::Mesh& mesh, float heig
 
 // --- The benchmarks ---
 
-void ReportPerPaint(benchmark::State& state, const Scenario& s, double painted, double visited) {
+// Per paint: vertices painted, vertices measured and colours marked for upload.
+void ReportPerPaint(benchmark::State& state, const Scenario& s, double painted, double visited,
+                    double uploaded) {
     state.counters["vertices"] = static_cast<double>(s.vertices.size());
     state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
     state.counters["visited"] = benchmark::Counter(visited, benchmark::Counter::kAvgIterations);
+    state.counters["uploaded"] = benchmark::Counter(uploaded, benchmark::Counter::kAvgIterations);
 }
 
 std::shared_ptr<Engine::Mesh> MeshOf(const Scenario& s) {
@@ -196,17 +199,19 @@ void Indexed(benchmark::State& state, const Scenario* s) {
     VertexPaint paint;
     paint.Setup(mesh, s->localRadius);
     mesh->TakeColorChanges();
-    double painted = 0, visited = 0;
+    double painted = 0, visited = 0, uploaded = 0;
     std::size_t frame = 0;
     for (auto _ : state) {
         const SprayFrame& f = s->frames[frame];
         frame = frame + 1 == s->frames.size() ? 0 : frame + 1;
         const VertexPaint::Result result = paint.Paint(f.pose, f.hit, kRadius);
-        benchmark::DoNotOptimize(mesh->TakeColorChanges());
+        const Engine::Mesh::Range upload = mesh->TakeColorChanges();
+        benchmark::DoNotOptimize(upload);
         painted += static_cast<double>(result.paintedCount);
         visited += static_cast<double>(result.visitedCount);
+        uploaded += static_cast<double>(upload.count);
     }
-    ReportPerPaint(state, *s, painted, visited);
+    ReportPerPaint(state, *s, painted, visited, uploaded);
 }
 
 // The all-vertex form as the cleaner's rules describe it: paint a working colour array, then
@@ -215,7 +220,7 @@ void AllVertices(benchmark::State& state, const Scenario* s) {
     std::vector<glm::vec4> colors(s->vertices.size(), VertexPaint::dirtyColor);
     const std::shared_ptr<Engine::Mesh> mesh = MeshOf(*s);
     mesh->SetColors(colors);
-    double painted = 0, visited = 0;
+    double painted = 0, visited = 0, uploaded = 0;
     std::size_t frame = 0;
     for (auto _ : state) {
         const SprayFrame& f = s->frames[frame];
@@ -224,11 +229,13 @@ void AllVertices(benchmark::State& state, const Scenario* s) {
             VertexPaint::PaintAllVertices(s->vertices, colors, f.pose, f.hit, kRadius);
         std::copy(colors.begin(), colors.end(), mesh->MutableColors().begin());
         mesh->MarkColorsChanged(0, colors.size());
-        benchmark::DoNotOptimize(mesh->TakeColorChanges());
+        const Engine::Mesh::Range upload = mesh->TakeColorChanges();
+        benchmark::DoNotOptimize(upload);
         painted += static_cast<double>(result.paintedCount);
         visited += static_cast<double>(result.visitedCount);
+        uploaded += static_cast<double>(upload.count);
     }
-    ReportPerPaint(state, *s, painted, visited);
+    ReportPerPaint(state, *s, painted, visited, uploaded);
 }
 
 // The all-vertex walk alone, painting the mesh's colours in place (no write-back copy): how much

@@ -83,11 +83,11 @@ void VertexGrid::Build(std::span<const glm::vec3> vertices, float cellSize) {
 
     // Counting sort of the vertices by cell; stable, so a cell keeps its vertices in index order.
     constexpr std::uint32_t kLeftOut = std::numeric_limits<std::uint32_t>::max();
-    cellOfVertex_.resize(vertices.size());
+    std::vector<std::uint32_t> cellOfVertex(vertices.size());
     cellStart_.assign(cellCount + 1, 0);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         if (!IsFinite(vertices[i])) {
-            cellOfVertex_[i] = kLeftOut;
+            cellOfVertex[i] = kLeftOut;
             continue;
         }
         const glm::ivec3 c = CellOf(vertices[i]);
@@ -96,7 +96,7 @@ void VertexGrid::Build(std::span<const glm::vec3> vertices, float cellSize) {
              static_cast<std::size_t>(c.y)) *
                 static_cast<std::size_t>(dims_.x) +
             static_cast<std::size_t>(c.x));
-        cellOfVertex_[i] = cell;
+        cellOfVertex[i] = cell;
         ++cellStart_[cell + 1];
     }
     for (std::size_t c = 0; c < cellCount; ++c) {
@@ -109,7 +109,7 @@ void VertexGrid::Build(std::span<const glm::vec3> vertices, float cellSize) {
     // cellStart_[c] walks through cell c while filling and ends at the next cell's start; the
     // shift afterwards restores the starts.
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const std::uint32_t cell = cellOfVertex_[i];
+        const std::uint32_t cell = cellOfVertex[i];
         if (cell == kLeftOut) {
             continue;
         }

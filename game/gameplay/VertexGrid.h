@@ -17,7 +17,7 @@ class VertexGrid {
 public:
     // Bins `vertices` (local units) into cubes of side `cellSize` (> 0). When that would make more
     // cells than about twice the vertex count plus a few thousand, the cells grow to keep the grid
-    // small. Reuses the memory of an earlier build.
+    // small.
     void Build(std::span<const glm::vec3> vertices, float cellSize);
     void Clear();
 
@@ -79,7 +79,6 @@ private:
     std::vector<std::uint32_t> cellStart_;  // per cell, its first entry; one more at the end
     std::vector<std::uint32_t> order_;
     std::vector<float> x_, y_, z_;
-    std::vector<std::uint32_t> cellOfVertex_;  // build scratch, kept for the next build
     glm::vec3 min_{0.0f};
     glm::vec3 max_{0.0f};
     glm::ivec3 dims_{0};
