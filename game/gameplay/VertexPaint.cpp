@@ -10,7 +10,7 @@
 #include <glm/gtc/matrix_access.hpp>
 
 // Both paint forms go through these few functions, so they run the same float operations and
-// agree bit for bit (this file is built without floating-point contraction, see game/).
+// agree bit for bit (this file is built without floating-point contraction: game/CMakeLists.txt).
 namespace {
 
 // The local-to-world matrix applied to a point, in the order of the matrix-vector product (the
