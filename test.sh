@@ -11,7 +11,8 @@ werror=OFF
 if [ -n "${CI:-}${SHINEBOX_CI:-}" ]; then werror=ON; fi
 
 cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DSHINEBOX_SANITIZE=ON \
   -DSHINEBOX_WERROR="$werror" \
   -DSHINEBOX_BUILD_TESTS=ON \
