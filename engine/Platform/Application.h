@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/Core/Delegate.h"
+#include "engine/Platform/Reachability.h"
 
 namespace Engine {
 
@@ -36,6 +38,11 @@ public:
 
     // Asks the main loop to end after the current frame.
     static void Quit();
+
+    // Opens an http, https or store-app address with the platform (see Web::OpenURL).
+    static bool OpenURL(std::string_view address);
+    // Reachable on the desktop unless the app runs with --offline (see Reachability).
+    static NetworkReachability internetReachability();
 
     // Test support: points the data folder, device id, random seed and preference store at a
     // test's own values; ShutdownForTests closes the store and restores the folder.
