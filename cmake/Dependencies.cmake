@@ -13,6 +13,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(SPDLOG REQUIRED IMPORTED_TARGET spdlog)
 pkg_check_modules(FMT REQUIRED IMPORTED_TARGET fmt)
+# stb_vorbis for Ogg Vorbis clips (the other stb parts are used header-only).
+pkg_check_modules(STB_LIB REQUIRED IMPORTED_TARGET stb)
 
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(glm REQUIRED)

@@ -1,0 +1,161 @@
+#include "engine/Audio/AudioClip.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <SDL.h>
+#include <fmt/core.h>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+#include "engine/Core/Log.h"
+
+namespace Engine {
+namespace {
+
+std::atomic<std::uint64_t> nextClipId{1};
+
+// Mixes interleaved frames of `from` channels down to stereo (or keeps mono and stereo).
+std::vector<float> ToAtMostStereo(const float* samples, std::size_t frames, int from, int& to) {
+    if (from <= 2) {
+        to = from;
+        return std::vector<float>(samples, samples + frames * static_cast<std::size_t>(from));
+    }
+    to = 2;
+    std::vector<float> stereo(frames * 2);
+    for (std::size_t f = 0; f < frames; ++f) {
+        float left = 0.0f;
+        float right = 0.0f;
+        for (int c = 0; c < from; ++c) {
+            const float s =
+                samples[f * static_cast<std::size_t>(from) + static_cast<std::size_t>(c)];
+            // Even channels lean left, odd ones right; the sum keeps the level of one channel.
+            (c % 2 == 0 ? left : right) += s;
+        }
+        stereo[f * 2] = left / static_cast<float>((from + 1) / 2);
+        stereo[f * 2 + 1] = right / static_cast<float>(from / 2);
+    }
+    return stereo;
+}
+
+std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view bytes) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length)) {
+        throw AudioClipError(fmt::format("{}: not a usable WAV file: {}", name, SDL_GetError()));
+    }
+    if (spec.channels == 0 || spec.freq <= 0) {
+        SDL_FreeWAV(buffer);
+        throw AudioClipError(fmt::format("{}: the WAV file has no channels or rate", name));
+    }
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                          spec.channels, spec.freq) < 0) {
+        SDL_FreeWAV(buffer);
+        throw AudioClipError(
+            fmt::format("{}: the WAV sample format cannot be converted: {}", name, SDL_GetError()));
+    }
+    std::vector<Uint8> work(static_cast<std::size_t>(length) *
+                            static_cast<std::size_t>(convert.len_mult));
+    std::copy(buffer, buffer + length, work.begin());
+    SDL_FreeWAV(buffer);
+    convert.buf = work.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) < 0) {
+        throw AudioClipError(
+            fmt::format("{}: the WAV samples cannot be converted: {}", name, SDL_GetError()));
+    }
+    const std::size_t converted =
+        convert.needed ? static_cast<std::size_t>(convert.len_cvt) : length;
+    const std::size_t frames = converted / sizeof(float) / spec.channels;
+    int channels = 0;
+    std::vector<float> samples = ToAtMostStereo(reinterpret_cast<const float*>(work.data()), frames,
+                                                spec.channels, channels);
+    return std::make_shared<AudioClip>(name, channels, spec.freq, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> DecodeVorbis(const std::string& name, std::string_view bytes) {
+    int channels = 0;
+    int rate = 0;
+    short* output = nullptr;
+    const int frames =
+        stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 static_cast<int>(bytes.size()), &channels, &rate, &output);
+    if (frames < 0 || channels <= 0 || rate <= 0) {
+        std::free(output);
+        throw AudioClipError(fmt::format("{}: not a usable Ogg Vorbis file", name));
+    }
+    std::vector<float> samples(static_cast<std::size_t>(frames) *
+                               static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(output[i]) / 32768.0f;
+    }
+    std::free(output);
+    int kept = 0;
+    std::vector<float> stereo =
+        ToAtMostStereo(samples.data(), static_cast<std::size_t>(frames), channels, kept);
+    return std::make_shared<AudioClip>(name, kept, rate, std::move(stereo));
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> interleaved)
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      data_(std::move(interleaved)),
+      id_(nextClipId.fetch_add(1)) {
+    if (channels_ < 1 || channels_ > 2 || frequency_ <= 0) {
+        throw AudioClipError(
+            fmt::format("{}: a clip has 1 or 2 channels and a positive rate", name_));
+    }
+    data_.resize(data_.size() - data_.size() % static_cast<std::size_t>(channels_));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
+                                             std::vector<float> interleaved) {
+    return std::make_shared<AudioClip>(std::move(name), channels, frequency,
+                                       std::move(interleaved));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes) {
+    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE") {
+        return DecodeWav(name, bytes);
+    }
+    if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") {
+        return DecodeVorbis(name, bytes);
+    }
+    throw AudioClipError(fmt::format("{}: neither a WAV nor an Ogg Vorbis file", name));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw AudioClipError(fmt::format("{}: cannot open the file", file.string()));
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string name = file.stem().string();
+    try {
+        return Decode(name, bytes.str());
+    } catch (const AudioClipError& e) {
+        // Name the whole path, not just the clip.
+        throw AudioClipError(file.string() + std::string(e.what()).substr(name.size()));
+    }
+}
+
+std::shared_ptr<AudioClip> AudioClip::TryLoad(const std::filesystem::path& file) {
+    try {
+        return Load(file);
+    } catch (const AudioClipError& e) {
+        Log::Error("Audio: {}", e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace Engine
