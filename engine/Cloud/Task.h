@@ -60,11 +60,11 @@ public:
         continuation(*this);
     }
 
-    // Blocks until the task ends (true) or `timeout` passes (false). For tests and shutdown.
+    // Blocks until the task has ended and its continuations have run (true) or `timeout` passes
+    // (false). For tests and shutdown.
     bool Wait(std::chrono::milliseconds timeout) const {
         std::unique_lock lock(state_->mutex);
-        return state_->ended.wait_for(lock, timeout,
-                                      [this] { return state_->status != TaskStatus::Pending; });
+        return state_->ended.wait_for(lock, timeout, [this] { return state_->settled; });
     }
 
     // --- The producer's side ---
@@ -91,6 +91,7 @@ private:
         mutable std::mutex mutex;
         std::condition_variable ended;
         TaskStatus status = TaskStatus::Pending;
+        bool settled = false;  // ended, and the continuations known then have run
         std::optional<T> value;
         std::string error;
         std::vector<Continuation> continuations;
@@ -109,10 +110,14 @@ private:
             state_->error = std::move(error);
             continuations.swap(state_->continuations);
         }
-        state_->ended.notify_all();
         for (const Continuation& continuation : continuations) {
             continuation(*this);
         }
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->settled = true;
+        }
+        state_->ended.notify_all();
     }
 
     std::shared_ptr<State> state_;
