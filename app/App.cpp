@@ -11,20 +11,28 @@
 
 #include "app/Options.h"
 #include "content/Content.h"
+#include "engine/AdSdk/AdSimulation.h"
+#include "engine/Audio/AudioSystem.h"
+#include "engine/Cloud/CloudApp.h"
+#include "engine/Cloud/RemoteConfig.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/World.h"
 #include "engine/Platform/Application.h"
 #include "engine/Platform/DataFolder.h"
-#include "engine/Runtime/DefaultSystems.h"
+#include "engine/Platform/MainThreadQueue.h"
+#include "engine/Platform/Packages.h"
+#include "engine/Platform/Reachability.h"
 #include "engine/Platform/Screen.h"
+#include "engine/Platform/Web.h"
 #include "engine/Platform/Window.h"
 #include "engine/Render/GlRenderBackend.h"
 #include "engine/Render/NullRenderBackend.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/SpriteLibrary.h"
 #include "engine/Render/TextureFile.h"
+#include "engine/Runtime/DefaultSystems.h"
 #include "engine/Serialization/Json.h"
 #include "engine/Storage/Prefs.h"
 #include "game/GameData/Scripts/GameData.h"
@@ -109,6 +117,28 @@ int DumpData() {
     return 0;
 }
 
+// Points the outside-world services at what the command line asked for.
+void ConfigureServices(const Options& options) {
+    Engine::Reachability::SetOffline(options.offline);
+    if (options.offline) {
+        Engine::Log::Info("Offline: network addresses fail at once");
+    }
+    Engine::Packages::SetInstalledForQa(options.installedApps);
+    Engine::Cloud::CloudApp::Configure({options.remoteConfig, options.analyticsEndpoint});
+    Engine::AdSdk::AdSimulation::SetAdsMode(options.ads == AdsOption::Device
+                                                ? Engine::AdSdk::AdsMode::Device
+                                                : Engine::AdSdk::AdsMode::Simulated);
+    Engine::AdSdk::SimulationSettings ads = Engine::AdSdk::AdSimulation::defaultSettings();
+    ads.fillRate = options.adFill.value_or(ads.fillRate);
+    ads.loadLatency = options.adLatency.value_or(ads.loadLatency);
+    Engine::AdSdk::AdSimulation::SetDefaultSettings(ads);
+    if (!options.headless) {
+        // Sound and links reach the desktop only when a person is in front of it.
+        Engine::AudioSystem::SetOutput(Engine::AudioOutput::Device);
+        Engine::Web::SetUrlLauncher("xdg-open");
+    }
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -138,6 +168,7 @@ int RunApp(int argc, char** argv) {
         Engine::Random::InitState(*options.seed);
     }
     Engine::Prefs::Open(data / "prefs.json");
+    ConfigureServices(options);
     Engine::Screen::SetSize(options.windowWidth, options.windowHeight);
     if (options.safeArea) {
         const auto& [top, bottom, left, right] = *options.safeArea;
@@ -179,6 +210,7 @@ int RunApp(int argc, char** argv) {
         output.window = window.get();
         output.renderer = world.AddSystem(std::make_unique<Engine::Renderer>(std::move(backend)));
         output.screenshot = options.screenshot;
+        Engine::MainThreadQueue::Bind();
         Content::RegisterContent();
         // The interface art is built beside the program (absent in a build without it).
         if (std::filesystem::exists(Engine::Application::assetsPath() / "art" / "sprites.json")) {
@@ -190,7 +222,14 @@ int RunApp(int argc, char** argv) {
             exitCode = 2;
         } else {
             world.LoadScene(scene);
+            if (!options.remoteConfig.empty()) {
+                Engine::Cloud::RemoteConfig::StartupFetch();
+            }
             exitCode = RunLoop(world, options, output);
+        }
+        // Remote work still running gets a bounded moment to finish while the world exists.
+        if (auto* config = world.GetSystem<Engine::Cloud::RemoteConfig>()) {
+            config->Shutdown(std::chrono::seconds(3));
         }
     }
     Engine::Prefs::Close();

@@ -8,6 +8,8 @@
 #include <fmt/core.h>
 
 #include "engine/Platform/Application.h"
+#include "engine/Platform/Packages.h"
+#include "engine/Platform/WebRequest.h"
 
 namespace Shinebox {
 namespace {
@@ -129,6 +131,65 @@ const std::vector<OptionEntry>& Entries() {
              o.dumpData = true;
              return std::string();
          }},
+        {"--remote-config", "URL|FILE", "fetch the remote configuration from an address or file",
+         [](Options& o, std::string_view v) {
+             if (Engine::WebRequest::Classify(v) == Engine::WebRequest::Kind::Unsupported) {
+                 return fmt::format("--remote-config needs an http(s) address or a file, not '{}'",
+                                    v);
+             }
+             o.remoteConfig = std::string(v);
+             return std::string();
+         }},
+        {"--analytics-endpoint", "URL", "also upload analytics events to URL (http or https)",
+         [](Options& o, std::string_view v) {
+             if (Engine::WebRequest::Classify(v) != Engine::WebRequest::Kind::Http) {
+                 return fmt::format("--analytics-endpoint needs an http(s) address, not '{}'", v);
+             }
+             o.analyticsEndpoint = std::string(v);
+             return std::string();
+         }},
+        {"--offline", "", "behave as if there were no network",
+         [](Options& o, std::string_view) {
+             o.offline = true;
+             return std::string();
+         }},
+        {"--installed-apps", "A,B", "QA: these package ids count as installed",
+         [](Options& o, std::string_view v) {
+             o.installedApps = Engine::Packages::ParseList(v);
+             if (o.installedApps.empty()) {
+                 return std::string("--installed-apps needs package ids separated by commas");
+             }
+             return std::string();
+         }},
+        {"--ads", "simulated|device", "the game's simulated ads, or the ad network adapters",
+         [](Options& o, std::string_view v) {
+             if (v == "simulated") {
+                 o.ads = AdsOption::Simulated;
+             } else if (v == "device") {
+                 o.ads = AdsOption::Device;
+             } else {
+                 return fmt::format("--ads is simulated or device, not '{}'", v);
+             }
+             return std::string();
+         }},
+        {"--ad-fill", "RATE", "QA: the simulated ad networks fill this share of loads (0 to 1)",
+         [](Options& o, std::string_view v) {
+             double rate = 0.0;
+             if (!ParseNumber(v, rate) || !(rate >= 0.0 && rate <= 1.0)) {
+                 return fmt::format("--ad-fill needs a share from 0 to 1, not '{}'", v);
+             }
+             o.adFill = rate;
+             return std::string();
+         }},
+        {"--ad-latency", "S", "QA: the simulated ad networks answer loads after S seconds",
+         [](Options& o, std::string_view v) {
+             double seconds = 0.0;
+             if (!ParseNumber(v, seconds) || !(seconds >= 0.0 && seconds <= 60.0)) {
+                 return fmt::format("--ad-latency needs seconds from 0 to 60, not '{}'", v);
+             }
+             o.adLatency = seconds;
+             return std::string();
+         }},
     };
     return specs;
 }
@@ -141,13 +202,13 @@ std::string HelpText() {
         "Shinebox: wash dirty collectables clean, fill your cabinets, sell at the auction.\n\n"
         "Options:\n";
     auto line = [&](std::string_view left, std::string_view help) {
-        text += fmt::format("  {:<22} {}\n", left, help);
+        text += fmt::format("  {:<26} {}\n", left, help);
     };
     line("--help", "show this help and exit");
     line("--version", "show the version and exit");
     for (const OptionEntry& option : Entries()) {
         line(option.valueName.empty() ? std::string(option.name)
-                                    : fmt::format("{} {}", option.name, option.valueName),
+                                      : fmt::format("{} {}", option.name, option.valueName),
              option.help);
     }
     text += "\nSaves live in $XDG_DATA_HOME/shinebox (default ~/.local/share/shinebox).\n";

@@ -10,6 +10,10 @@
 
 namespace Shinebox {
 
+// Which ads the game shows: its own simulated ones, or the network adapters (against the
+// simulated ad SDKs on the desktop).
+enum class AdsOption { Simulated, Device };
+
 // Everything the command line can set.
 struct Options {
     bool headless = false;
@@ -24,6 +28,13 @@ struct Options {
     std::filesystem::path screenshot;  // write the last frame here as PNG
     // Safe-area insets in pixels: top, bottom, left, right.
     std::optional<std::array<float, 4>> safeArea;
+    std::string remoteConfig;                // http(s) address or file of the remote configuration
+    std::string analyticsEndpoint;           // where analytics batches are posted
+    bool offline = false;                    // no network: fetches and downloads fail at once
+    std::vector<std::string> installedApps;  // package ids that count as installed (QA)
+    AdsOption ads = AdsOption::Simulated;
+    std::optional<double> adFill;     // QA: fill rate of the simulated ad networks, 0 to 1
+    std::optional<double> adLatency;  // QA: their load latency in seconds
 };
 
 struct ParseResult {

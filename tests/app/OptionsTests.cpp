@@ -50,6 +50,28 @@ TEST(Options, WindowScreenshotAndSafeArea) {
     EXPECT_FALSE(defaults.options.safeArea);
 }
 
+TEST(Options, ParsesTheServiceOptions) {
+    const ParseResult r =
+        Parse({"--remote-config", "https://config.example.com/shinebox.json",
+               "--analytics-endpoint=http://127.0.0.1:9/collect", "--offline", "--installed-apps",
+               "com.a.one, com.b.two", "--ads=device", "--ad-fill", "0.5", "--ad-latency=2"});
+    ASSERT_EQ(r.status, Status::Run) << r.message;
+    EXPECT_EQ(r.options.remoteConfig, "https://config.example.com/shinebox.json");
+    EXPECT_EQ(r.options.analyticsEndpoint, "http://127.0.0.1:9/collect");
+    EXPECT_TRUE(r.options.offline);
+    EXPECT_EQ(r.options.installedApps, (std::vector<std::string>{"com.a.one", "com.b.two"}));
+    EXPECT_EQ(r.options.ads, AdsOption::Device);
+    EXPECT_EQ(r.options.adFill, 0.5);
+    EXPECT_EQ(r.options.adLatency, 2.0);
+
+    const ParseResult defaults = Parse({"--remote-config", "config/remote.json"});
+    ASSERT_EQ(defaults.status, Status::Run) << defaults.message;
+    EXPECT_EQ(defaults.options.remoteConfig, "config/remote.json");
+    EXPECT_EQ(defaults.options.ads, AdsOption::Simulated);
+    EXPECT_FALSE(defaults.options.offline);
+    EXPECT_FALSE(defaults.options.adFill);
+}
+
 TEST(Options, HelpAndVersionExitSuccessfully) {
     EXPECT_EQ(Parse({"--help"}).status, Status::ExitSuccess);
     EXPECT_NE(Parse({"--help"}).message.find("--frames N"), std::string::npos);
@@ -82,6 +104,15 @@ TEST(Options, BadInputIsAUsageErrorNamingTheProblem) {
         {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
         {{"--safe-area", "1,-2,3,4"}, "--safe-area"},
         {{"--safe-area", "1,,3,4"}, "--safe-area"},
+        {{"--remote-config", "ftp://x/y.json"}, "--remote-config needs"},
+        {{"--remote-config="}, "--remote-config needs"},
+        {{"--analytics-endpoint", "/tmp/file"}, "--analytics-endpoint needs"},
+        {{"--offline=1"}, "takes no value"},
+        {{"--installed-apps", " , "}, "--installed-apps needs"},
+        {{"--ads=fake"}, "--ads is simulated or device"},
+        {{"--ad-fill", "1.5"}, "--ad-fill"},
+        {{"--ad-fill", "nan"}, "--ad-fill"},
+        {{"--ad-latency", "-1"}, "--ad-latency"},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);
