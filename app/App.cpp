@@ -21,7 +21,6 @@
 #include "engine/Core/World.h"
 #include "engine/Platform/Application.h"
 #include "engine/Platform/DataFolder.h"
-#include "engine/Platform/MainThreadQueue.h"
 #include "engine/Platform/Packages.h"
 #include "engine/Platform/Reachability.h"
 #include "engine/Platform/Screen.h"
@@ -210,7 +209,6 @@ int RunApp(int argc, char** argv) {
         output.window = window.get();
         output.renderer = world.AddSystem(std::make_unique<Engine::Renderer>(std::move(backend)));
         output.screenshot = options.screenshot;
-        Engine::MainThreadQueue::Bind();
         Content::RegisterContent();
         // The interface art is built beside the program (absent in a build without it).
         if (std::filesystem::exists(Engine::Application::assetsPath() / "art" / "sprites.json")) {

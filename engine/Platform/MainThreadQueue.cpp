@@ -67,7 +67,10 @@ bool MainThreadQueue::Poster::alive() const {
 }
 
 MainThreadQueue::Poster MainThreadQueue::Current() {
-    World& world = World::Current();
+    return PosterOf(World::Current());
+}
+
+MainThreadQueue::Poster MainThreadQueue::PosterOf(World& world) {
     auto* binding = world.GetSystem<MainThreadQueueBinding>();
     if (!binding) {
         binding = world.AddSystem(std::make_unique<MainThreadQueueBinding>(world));
@@ -80,6 +83,10 @@ MainThreadQueue::Poster MainThreadQueue::Current() {
 
 void MainThreadQueue::Bind() {
     Current();
+}
+
+void MainThreadQueue::Bind(World& world) {
+    PosterOf(world);
 }
 
 bool MainThreadQueue::Enqueue(std::function<void()> action) {

@@ -33,13 +33,18 @@ public:
     };
 
     // Main thread: binds the queue to the current world (idempotent) and makes it the one that
-    // Enqueue posts to. Throws std::logic_error when there is no world.
+    // Enqueue posts to. Throws std::logic_error when there is no world. New worlds of the app and
+    // the test world are bound as they are made (InstallDefaultSystems).
     static void Bind();
+    static void Bind(World& world);
     // Main thread: a handle to the current world's queue (binding it first).
     static Poster Current();
     // Any thread: queues `action` on the most recently bound world that still exists; false
     // (with an error logged) when there is none.
     static bool Enqueue(std::function<void()> action);
+
+private:
+    static Poster PosterOf(World& world);
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/Animation/AnimatorSystem.h"
 #include "engine/Core/World.h"
+#include "engine/Platform/MainThreadQueue.h"
 #include "engine/Tween/TweenSystem.h"
 
 namespace Engine {
@@ -9,6 +10,7 @@ namespace Engine {
 void InstallDefaultSystems(World& world) {
     TweenSystem::Of(world);
     AnimatorSystem::Of(world);
+    MainThreadQueue::Bind(world);
 }
 
 }  // namespace Engine

@@ -48,12 +48,17 @@ protected:
         return names;
     }
 
-    bool WaitForReceived(std::size_t count) {
+    // Uploads are real I/O: poll, with a bound.
+    template <class Predicate>
+    static bool WaitFor(Predicate done) {
         const auto end = std::chrono::steady_clock::now() + 5s;
-        while (Received().size() < count && std::chrono::steady_clock::now() < end) {
+        while (!done() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(2ms);
         }
-        return Received().size() >= count;
+        return done();
+    }
+    bool WaitForReceived(std::size_t count) {
+        return WaitFor([&] { return Received().size() >= count; });
     }
 
     Testing::TestWorld test;
@@ -165,8 +170,11 @@ TEST_F(AnalyticsTest, EventsAreUploadedInBatchesInOrder) {
     for (int i = 0; i < 12; ++i) {
         analytics->LogEvent("e" + std::to_string(i));
     }
-    ASSERT_TRUE(WaitForReceived(10)) << "two full batches go at once";
+    ASSERT_TRUE(WaitFor([&] { return analytics->queuedForUpload() == 2; }))
+        << "two full batches go at once";
+    std::this_thread::sleep_for(20ms);
     EXPECT_EQ(analytics->queuedForUpload(), 2u) << "a part batch waits for the interval";
+    EXPECT_EQ(Received().size(), 10u);
     ASSERT_TRUE(analytics->FlushUploads(5s));
     std::vector<std::string> expected;
     for (int i = 0; i < 12; ++i) {
