@@ -1,17 +1,18 @@
 // Web::DecodePicture: downloaded pictures are untrusted input. The bytes are checked first (the
-// format's signature and structure, the picture's size), and only then decoded by SDL2_image.
+// format's signature and structure, the picture's size), and only then decoded by SDL2_image
+// through TextureFile.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 
-#include <SDL.h>
 #include <SDL_image.h>
 #include <fmt/core.h>
 
 #include "engine/Platform/Web.h"
 #include "engine/Render/Texture.h"
+#include "engine/Render/TextureFile.h"
 
 namespace Engine {
 namespace {
@@ -194,35 +195,11 @@ PictureResult Web::DecodePicture(std::string_view bytes, const PictureLimits& li
     }
 
     InitImageOnce();
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream ? IMG_LoadTyped_RW(stream, 1, type) : nullptr;
-    if (!decoded) {
-        result.error = fmt::format("the {} picture cannot be decoded: {}", type, IMG_GetError());
-        return result;
+    std::string error;
+    result.picture = TextureFile::Decode(bytes.data(), bytes.size(), error);
+    if (!result.picture) {
+        result.error = fmt::format("the {} picture: {}", type, error);
     }
-    // ABGR8888 is R, G, B, A in memory on little-endian machines; RGBA8888 on big-endian ones.
-    const Uint32 bytewiseRgba =
-        SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_RGBA8888;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, bytewiseRgba, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        result.error = fmt::format("the {} picture cannot be converted: {}", type, SDL_GetError());
-        return result;
-    }
-    const int width = rgba->w;
-    const int height = rgba->h;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < height; ++row) {
-        // Surfaces run top to bottom; textures bottom to top.
-        const auto* source = static_cast<const std::uint8_t*>(rgba->pixels) +
-                             static_cast<std::size_t>(row) * rgba->pitch;
-        std::copy(source, source + static_cast<std::size_t>(width) * 4,
-                  pixels.begin() + static_cast<std::ptrdiff_t>(height - 1 - row) * width * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    result.picture = std::make_shared<Texture>(width, height, std::move(pixels));
     return result;
 }
 
