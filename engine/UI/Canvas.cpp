@@ -73,12 +73,14 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    UiBehaviour::OnEnable();
     if (rectTransform()) {
         CanvasSystem::Get().Register(this);
     }
 }
 
 void Canvas::OnDisable() {
+    UiBehaviour::OnDisable();
     CanvasSystem::Get().Unregister(this);
     drawList_.Clear();
 }

@@ -27,13 +27,25 @@ enum class RenderMode {
 class Canvas : public UiBehaviour {
 public:
     RenderMode renderMode() const { return renderMode_; }
-    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    void SetRenderMode(RenderMode mode) {
+        renderMode_ = mode;
+        MarkStructureChanged();
+    }
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order) {
+        sortingOrder_ = order;
+        MarkStructureChanged();
+    }
     const std::string& sortingLayerName() const { return sortingLayerName_; }
-    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+    void SetSortingLayerName(std::string name) {
+        sortingLayerName_ = std::move(name);
+        MarkStructureChanged();
+    }
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool override) { overrideSorting_ = override; }
+    void SetOverrideSorting(bool override) {
+        overrideSorting_ = override;
+        MarkStructureChanged();
+    }
 
     // Screen pixels per canvas unit. A root canvas has its own (a CanvasScaler sets it);
     // a nested canvas reports its root's.

@@ -18,82 +18,9 @@
 namespace Engine::UI {
 namespace {
 
-struct WalkState {
-    float alpha = 1.0f;
-    bool blocksRaycasts = true;
-    bool clipped = false;
-    Rect clip;
-};
-
-void ApplyGroup(const GameObject* object, WalkState& state) {
-    for (const CanvasGroup* group : object->GetComponents<CanvasGroup>()) {
-        if (!group->isActiveAndEnabled()) {
-            continue;
-        }
-        if (group->ignoreParentGroups()) {
-            state.alpha = group->alpha();
-            state.blocksRaycasts = group->blocksRaycasts();
-        } else {
-            state.alpha *= group->alpha();
-            state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
-        }
-    }
-}
-
-void ApplyMask(const GameObject* object, WalkState& state) {
-    const RectMask* mask = object->GetComponent<RectMask>();
-    if (!mask || !mask->isActiveAndEnabled()) {
-        return;
-    }
-    const auto* rt = dynamic_cast<const RectTransform*>(object->transform());
-    if (!rt) {
-        return;
-    }
-    const Rect r = rt->worldRect();
-    state.clip = state.clipped ? state.clip.Intersect(r) : r;
-    state.clipped = true;
-}
-
 bool OwnsUnit(const GameObject* object) {
     const Canvas* canvas = object->GetComponent<Canvas>();
     return canvas && canvas->isActiveAndEnabled() && canvas->overrideSorting();
-}
-
-void Walk(GameObject* object, WalkState state, Canvas* unit, bool unitRoot,
-          std::vector<DrawEntry>& out) {
-    if (!object->activeSelf() || object->isDestroying()) {
-        return;
-    }
-    if (!unitRoot && OwnsUnit(object)) {
-        return;  // drawn in its own list
-    }
-    ApplyGroup(object, state);
-    for (const auto& component : object->components()) {
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-            graphic && graphic->isActiveAndEnabled()) {
-            out.push_back(
-                {graphic, unit, state.alpha, state.blocksRaycasts, state.clipped, state.clip});
-        }
-    }
-    ApplyMask(object, state);
-    const int count = object->childObjectCount();
-    for (int i = 0; i < count; ++i) {
-        Walk(object->childObject(i), state, unit, false, out);
-    }
-}
-
-// What the groups and masks above a nested canvas impose on it.
-WalkState InheritedState(const Canvas* unit) {
-    std::vector<const GameObject*> above;
-    for (const GameObject* o = unit->gameObject()->parentObject(); o; o = o->parentObject()) {
-        above.push_back(o);
-    }
-    WalkState state;
-    for (auto it = above.rbegin(); it != above.rend(); ++it) {
-        ApplyGroup(*it, state);
-        ApplyMask(*it, state);
-    }
-    return state;
 }
 
 // Sibling indices from the root down, the active scene before the persistent one.
@@ -111,29 +38,24 @@ std::vector<int> HierarchyPath(const GameObject* object) {
     return path;
 }
 
-void RunLayout(GameObject* object, std::vector<ILayoutController*>& scratch) {
+void CollectControllers(GameObject* object, std::vector<ILayoutController*>& out) {
     if (!object->activeSelf() || object->isDestroying()) {
         return;
     }
-    scratch.clear();
+    const std::size_t first = out.size();
     for (const auto& component : object->components()) {
         if (auto* controller = dynamic_cast<ILayoutController*>(component.get());
             controller && component->isActiveAndEnabled()) {
-            scratch.push_back(controller);
+            out.push_back(controller);
         }
     }
-    std::stable_sort(scratch.begin(), scratch.end(),
+    std::stable_sort(out.begin() + static_cast<long>(first), out.end(),
                      [](const ILayoutController* a, const ILayoutController* b) {
                          return a->layoutPhase() < b->layoutPhase();
                      });
-    // Controllers may create objects; work from a copy.
-    const std::vector<ILayoutController*> controllers = scratch;
-    for (ILayoutController* controller : controllers) {
-        controller->SetLayout();
-    }
     const int count = object->childObjectCount();
     for (int i = 0; i < count; ++i) {
-        RunLayout(object->childObject(i), scratch);
+        CollectControllers(object->childObject(i), out);
     }
 }
 
@@ -160,32 +82,82 @@ void CanvasSystem::Register(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) {
         canvases_.push_back(canvas);
     }
+    UiBehaviour::MarkStructureChanged();
 }
 
 void CanvasSystem::Unregister(Canvas* canvas) {
     std::erase(canvases_, canvas);
+    UiBehaviour::MarkStructureChanged();
 }
 
-void CanvasSystem::UpdateLayout() {
-    const glm::vec2 screen(static_cast<float>(Screen::width()),
-                           static_cast<float>(Screen::height()));
-    std::vector<ILayoutController*> scratch;
-    // Layout controllers may enable canvases; walk a copy.
-    const std::vector<Canvas*> canvases = canvases_;
-    for (Canvas* canvas : canvases) {
-        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
-            continue;
+int CanvasSystem::AddNodesOf(const GameObject* object, int node, bool withMask) const {
+    for (const CanvasGroup* group : object->GetComponents<CanvasGroup>()) {
+        if (group->isActiveAndEnabled()) {
+            nodes_.push_back({node, group, nullptr});
+            node = static_cast<int>(nodes_.size()) - 1;
         }
-        if (const auto* scaler = canvas->GetComponent<CanvasScaler>();
-            scaler && scaler->isActiveAndEnabled()) {
-            canvas->SetScaleFactor(scaler->ComputeScaleFactor(screen));
+    }
+    if (withMask) {
+        const RectMask* mask = object->GetComponent<RectMask>();
+        const auto* rt = dynamic_cast<const RectTransform*>(object->transform());
+        if (mask && mask->isActiveAndEnabled() && rt) {
+            nodes_.push_back({node, nullptr, rt});
+            node = static_cast<int>(nodes_.size()) - 1;
         }
-        canvas->FitToScreen(Screen::width(), Screen::height());
-        RunLayout(canvas->gameObject(), scratch);
+    }
+    return node;
+}
+
+void CanvasSystem::CollectObject(GameObject* object, int node, Canvas* unit, bool unitRoot) const {
+    if (!object->activeSelf() || object->isDestroying()) {
+        return;
+    }
+    if (!unitRoot && OwnsUnit(object)) {
+        return;  // drawn in its own list
+    }
+    node = AddNodesOf(object, node, false);
+    for (const auto& component : object->components()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+            graphic && graphic->isActiveAndEnabled()) {
+            cached_.push_back({graphic, unit, node});
+        }
+    }
+    // A mask clips what is under it, not its own graphic.
+    const int before = static_cast<int>(nodes_.size());
+    const RectMask* mask = object->GetComponent<RectMask>();
+    const auto* rt = dynamic_cast<const RectTransform*>(object->transform());
+    if (mask && mask->isActiveAndEnabled() && rt) {
+        nodes_.push_back({node, nullptr, rt});
+        node = before;
+    }
+    const int count = object->childObjectCount();
+    for (int i = 0; i < count; ++i) {
+        CollectObject(object->childObject(i), node, unit, false);
     }
 }
 
-std::vector<Canvas*> CanvasSystem::DrawOrder() const {
+void CanvasSystem::CollectUnit(Canvas* unit) const {
+    int node = -1;
+    if (!unit->isRootCanvas()) {
+        // The groups and masks above a nested canvas apply to it too.
+        std::vector<const GameObject*> above;
+        for (const GameObject* o = unit->gameObject()->parentObject(); o; o = o->parentObject()) {
+            above.push_back(o);
+        }
+        for (auto it = above.rbegin(); it != above.rend(); ++it) {
+            node = AddNodesOf(*it, node, true);
+        }
+    }
+    CollectObject(unit->gameObject(), node, unit, true);
+}
+
+void CanvasSystem::Refresh() const {
+    const std::uint64_t hierarchy = World::Current().hierarchyVersion();
+    const std::uint64_t structure = UiBehaviour::structureVersion();
+    if (hierarchy == cachedHierarchy_ && structure == cachedStructure_) {
+        return;
+    }
+    ++rebuilds_;
     struct Unit {
         Canvas* canvas;
         std::int64_t key;
@@ -200,18 +172,79 @@ std::vector<Canvas*> CanvasSystem::DrawOrder() const {
     std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
         return a.key != b.key ? a.key < b.key : a.path < b.path;
     });
-    std::vector<Canvas*> order;
-    order.reserve(units.size());
+    order_.clear();
+    nodes_.clear();
+    cached_.clear();
     for (const Unit& unit : units) {
-        order.push_back(unit.canvas);
+        order_.push_back(unit.canvas);
+        CollectUnit(unit.canvas);
     }
-    return order;
+    layoutRoots_.clear();
+    for (Canvas* canvas : canvases_) {
+        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
+            continue;
+        }
+        const auto* scaler = canvas->GetComponent<CanvasScaler>();
+        LayoutRoot root{canvas, scaler && scaler->isActiveAndEnabled() ? scaler : nullptr, {}};
+        CollectControllers(canvas->gameObject(), root.controllers);
+        layoutRoots_.push_back(std::move(root));
+    }
+    // Reading the trees must not count as a change of them.
+    cachedHierarchy_ = World::Current().hierarchyVersion();
+    cachedStructure_ = UiBehaviour::structureVersion();
+}
+
+void CanvasSystem::UpdateLayout() {
+    Refresh();
+    const glm::vec2 screen(static_cast<float>(Screen::width()),
+                           static_cast<float>(Screen::height()));
+    // Controllers only set rects; a copy guards against one that does more.
+    const std::vector<LayoutRoot> roots = layoutRoots_;
+    for (const LayoutRoot& root : roots) {
+        if (root.scaler) {
+            root.canvas->SetScaleFactor(root.scaler->ComputeScaleFactor(screen));
+        }
+        root.canvas->FitToScreen(Screen::width(), Screen::height());
+        for (ILayoutController* controller : root.controllers) {
+            controller->SetLayout();
+        }
+    }
+}
+
+std::vector<Canvas*> CanvasSystem::DrawOrder() const {
+    Refresh();
+    return order_;
 }
 
 void CanvasSystem::CollectGraphics(std::vector<DrawEntry>& out) const {
-    for (Canvas* canvas : DrawOrder()) {
-        const WalkState state = canvas->isRootCanvas() ? WalkState{} : InheritedState(canvas);
-        Walk(canvas->gameObject(), state, canvas, true, out);
+    Refresh();
+    states_.resize(nodes_.size());
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& node = nodes_[i];
+        NodeState state =
+            node.parent >= 0 ? states_[static_cast<std::size_t>(node.parent)] : NodeState{};
+        if (const CanvasGroup* group = node.group) {
+            if (group->ignoreParentGroups()) {
+                state.alpha = group->alpha();
+                state.blocksRaycasts = group->blocksRaycasts();
+            } else {
+                state.alpha *= group->alpha();
+                state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+            }
+        }
+        if (node.mask) {
+            const Rect r = node.mask->worldRect();
+            state.clip = state.clipped ? state.clip.Intersect(r) : r;
+            state.clipped = true;
+        }
+        states_[i] = state;
+    }
+    out.reserve(out.size() + cached_.size());
+    for (const Cached& c : cached_) {
+        const NodeState state =
+            c.node >= 0 ? states_[static_cast<std::size_t>(c.node)] : NodeState{};
+        out.push_back(
+            {c.graphic, c.canvas, state.alpha, state.blocksRaycasts, state.clipped, state.clip});
     }
 }
 
@@ -221,7 +254,7 @@ void CanvasSystem::Render() {
     CollectGraphics(entries_);
     drawn_ = culled_ = 0;
     std::size_t begin = 0;
-    for (Canvas* canvas : DrawOrder()) {
+    for (Canvas* canvas : order_) {
         std::size_t end = begin;
         while (end < entries_.size() && entries_[end].canvas == canvas) {
             ++end;
@@ -249,13 +282,16 @@ void CanvasSystem::BuildList(Canvas* canvas, const std::vector<DrawEntry>& entri
         const DrawEntry& entry = entries[i];
         Graphic* graphic = entry.graphic;
         const RectTransform* rt = graphic->rectTransform();
-        if (!rt) {
+        if (!rt || graphic->isDestroying()) {
             continue;
         }
         glm::vec4 multiplier = graphic->tintColor();
         multiplier.a *= entry.alpha;
+        if (multiplier.a <= 0.0f) {
+            continue;
+        }
         const UiMesh& mesh = graphic->GetMesh(scale);
-        if (mesh.indices.empty() || multiplier.a <= 0.0f) {
+        if (mesh.indices.empty()) {
             continue;
         }
         const glm::mat4& m = rt->localToWorldMatrix();
@@ -264,25 +300,29 @@ void CanvasSystem::BuildList(Canvas* canvas, const std::vector<DrawEntry>& entri
             const glm::vec2 origin = glm::vec2(m * glm::vec4(graphic->SnapOrigin(), 0.0f, 1.0f));
             snap = glm::round(origin) - origin;
         }
-        const std::size_t base = list.vertices.size();
+        // Screen bounds of the mesh from its local bounds, to cull before transforming.
+        const Rect local = graphic->meshBounds();
         glm::vec2 lo(1e30f), hi(-1e30f);
-        for (const UiVertex& v : mesh.vertices) {
-            const glm::vec2 p = glm::vec2(m * glm::vec4(v.position, 0.0f, 1.0f)) + snap;
+        for (const glm::vec2& corner : {local.min(), glm::vec2(local.x, local.yMax()), local.max(),
+                                        glm::vec2(local.xMax(), local.y)}) {
+            const glm::vec2 p = glm::vec2(m * glm::vec4(corner, 0.0f, 1.0f)) + snap;
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
-            list.vertices.push_back({p, v.uv, v.color * multiplier});
         }
         bool clip = entry.clipped;
         if (clip) {
-            const Rect bounds = Rect::MinMax(lo, hi);
-            if (!bounds.Overlaps(entry.clip)) {
-                list.vertices.resize(base);
+            if (!Rect::MinMax(lo, hi).Overlaps(entry.clip)) {
                 ++culled_;
                 continue;
             }
             // Wholly inside: no clipping needed, which keeps batches together.
             clip = !(lo.x >= entry.clip.x && lo.y >= entry.clip.y && hi.x <= entry.clip.xMax() &&
                      hi.y <= entry.clip.yMax());
+        }
+        const std::size_t base = list.vertices.size();
+        for (const UiVertex& v : mesh.vertices) {
+            const glm::vec2 p = glm::vec2(m * glm::vec4(v.position, 0.0f, 1.0f)) + snap;
+            list.vertices.push_back({p, v.uv, v.color * multiplier});
         }
         const Texture* texture = graphic->mainTexture();
         const bool alphaMask = graphic->alphaMask();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Core/World.h"
@@ -9,7 +10,12 @@
 namespace Engine::UI {
 
 class Canvas;
+class CanvasGroup;
+class CanvasScaler;
 class Graphic;
+class ILayoutController;
+class RectMask;
+class RectTransform;
 
 // One graphic as the canvases will draw it, with what its parents impose.
 struct DrawEntry {
@@ -23,7 +29,10 @@ struct DrawEntry {
 
 // Keeps the canvases of a world laid out and draws them: in its Render hook it builds one
 // UiDrawList per canvas that draws its own list and submits them to the UiDrawQueue in draw
-// order. Added to the world by the first Canvas that wakes. Main thread only.
+// order. What the trees hold (graphics in order, the groups and masks above them, the layout
+// controllers, the canvases' order) is cached until the hierarchy changes or an interface
+// component is enabled or disabled; values (alphas, rects, colours) are read every frame.
+// Added to the world by the first Canvas that wakes. Main thread only.
 class CanvasSystem : public WorldSystem {
 public:
     // The system of the current world, added when missing.
@@ -49,7 +58,38 @@ public:
     std::size_t drawnCount() const { return drawn_; }
     std::size_t culledCount() const { return culled_; }
 
+    // Times the cached view of the trees was rebuilt.
+    std::size_t rebuildCount() const { return rebuilds_; }
+
 private:
+    // A canvas group or mask and the node above it; graphics point at the innermost one.
+    struct Node {
+        int parent = -1;
+        const CanvasGroup* group = nullptr;
+        const RectTransform* mask = nullptr;
+    };
+    struct Cached {
+        Graphic* graphic;
+        Canvas* canvas;
+        int node;
+    };
+    struct LayoutRoot {
+        Canvas* canvas;
+        const CanvasScaler* scaler;
+        std::vector<ILayoutController*> controllers;  // parents first
+    };
+    struct NodeState {
+        float alpha = 1.0f;
+        bool blocksRaycasts = true;
+        bool clipped = false;
+        Rect clip;
+    };
+
+    // Rebuilds the cache when the hierarchy or the interface components changed.
+    void Refresh() const;
+    void CollectUnit(Canvas* unit) const;
+    void CollectObject(GameObject* object, int node, Canvas* unit, bool unitRoot) const;
+    int AddNodesOf(const GameObject* object, int node, bool withMask) const;
     void BuildList(Canvas* canvas, const std::vector<DrawEntry>& entries, std::size_t begin,
                    std::size_t end);
 
@@ -57,6 +97,15 @@ private:
     std::vector<DrawEntry> entries_;
     std::size_t drawn_ = 0;
     std::size_t culled_ = 0;
+
+    mutable std::uint64_t cachedHierarchy_ = ~0ull;
+    mutable std::uint64_t cachedStructure_ = ~0ull;
+    mutable std::vector<Canvas*> order_;
+    mutable std::vector<Node> nodes_;
+    mutable std::vector<Cached> cached_;
+    mutable std::vector<LayoutRoot> layoutRoots_;
+    mutable std::vector<NodeState> states_;
+    mutable std::size_t rebuilds_ = 0;
 };
 
 }  // namespace Engine::UI

@@ -98,7 +98,7 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(const glm::vec2& screenPoin
     std::vector<DrawEntry> entries;
     canvases->CollectGraphics(entries);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (!it->blocksRaycasts || !it->graphic->raycastTarget()) {
+        if (!it->blocksRaycasts || !it->graphic->raycastTarget() || it->graphic->isDestroying()) {
             continue;
         }
         if (it->clipped && !it->clip.Contains(screenPoint)) {

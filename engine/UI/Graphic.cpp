@@ -14,7 +14,11 @@ void Graphic::SetColor(const glm::vec4& color) {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    // A component's transform never changes, so the cast is done once.
+    if (!rectTransform_) {
+        rectTransform_ = dynamic_cast<RectTransform*>(transform());
+    }
+    return rectTransform_;
 }
 
 Canvas* Graphic::canvas() const {
@@ -38,6 +42,15 @@ const UiMesh& Graphic::GetMesh(float scaleFactor) {
         }
         dirty_ = false;
         meshScale_ = scaleFactor;
+        glm::vec2 lo(0.0f), hi(0.0f);
+        if (!mesh_.vertices.empty()) {
+            lo = hi = mesh_.vertices.front().position;
+            for (const UiVertex& v : mesh_.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+        }
+        meshBounds_ = Rect::MinMax(lo, hi);
     }
     return mesh_;
 }

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/UI/Rect.h"
 #include "engine/UI/UiBehaviour.h"
 #include "engine/UI/UiMesh.h"
 
@@ -25,7 +26,8 @@ public:
 // cached until something changes, and whether the pointer can hit it. The canvas walks the
 // graphics of its tree each frame in hierarchy order (parents before children, earlier siblings
 // first) and draws them in that order; the pointer hits the last one drawn under it first.
-// Only enabled graphics on active objects are drawn or hit.
+// Only enabled graphics on active objects are drawn or hit. Subclasses that override OnEnable
+// or OnDisable call Graphic's.
 class Graphic : public UiBehaviour {
 public:
     // Baked into the mesh's vertex colours (straight alpha).
@@ -61,6 +63,9 @@ public:
 
     void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
 
+    // Bounds of the last mesh built, in the element's space.
+    const Rect& meshBounds() const { return meshBounds_; }
+
 protected:
     // Fills `mesh` (cleared) in the element's space; the default is the rect in `color()`.
     virtual void OnPopulateMesh(UiMesh& mesh, float scaleFactor);
@@ -74,6 +79,8 @@ private:
     bool dirty_ = true;
     float meshScale_ = 0.0f;
     UiMesh mesh_;
+    Rect meshBounds_;
+    mutable RectTransform* rectTransform_ = nullptr;
 };
 
 }  // namespace Engine::UI

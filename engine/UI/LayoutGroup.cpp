@@ -4,18 +4,33 @@
 #include <cmath>
 
 #include "engine/Core/GameObject.h"
+#include "engine/Core/World.h"
 #include "engine/UI/LayoutElement.h"
 #include "engine/UI/RectTransform.h"
 
 namespace Engine::UI {
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    const std::uint64_t hierarchy = World::Current().hierarchyVersion();
+    const std::uint64_t structure = structureVersion();
+    if (hierarchy != childrenHierarchy_ || structure != childrenStructure_) {
+        children_.clear();
+        for (Transform* child : transform()->children()) {
+            if (auto* rect = dynamic_cast<RectTransform*>(child)) {
+                children_.push_back({rect, rect->gameObject()->GetComponent<LayoutElement>()});
+            }
+        }
+        childrenHierarchy_ = hierarchy;
+        childrenStructure_ = structure;
+    }
     std::vector<RectTransform*> children;
-    for (Transform* child : transform()->children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
-        if (rect && rect->gameObject()->activeSelf() && !rect->gameObject()->isDestroying() &&
-            !LayoutUtility::IgnoresLayout(rect)) {
-            children.push_back(rect);
+    children.reserve(children_.size());
+    for (const Child& child : children_) {
+        const GameObject* object = child.rect->gameObject();
+        const bool ignored =
+            child.element && child.element->isActiveAndEnabled() && child.element->ignoreLayout;
+        if (object->activeSelf() && !object->isDestroying() && !ignored) {
+            children.push_back(child.rect);
         }
     }
     return children;

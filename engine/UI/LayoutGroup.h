@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,8 @@
 #include "engine/UI/UiBehaviour.h"
 
 namespace Engine::UI {
+
+class LayoutElement;
 
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -31,6 +34,17 @@ protected:
     RectTransform* rectTransform() const;
     // The fraction (0, 0.5, 1) of free space left before the children along `axis`.
     float AlignmentFraction(int axis) const;
+
+private:
+    struct Child {
+        RectTransform* rect;
+        const LayoutElement* element;
+    };
+    // The children that are interface elements, re-read when the hierarchy or the interface
+    // components change; whether each is active or ignored is checked on every use.
+    mutable std::vector<Child> children_;
+    mutable std::uint64_t childrenHierarchy_ = ~0ull;
+    mutable std::uint64_t childrenStructure_ = ~0ull;
 };
 
 // Lays its children out in a row (horizontal) or a column (vertical), `spacing` apart.

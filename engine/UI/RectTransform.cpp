@@ -105,10 +105,15 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const int i = (edge == Edge::Left || edge == Edge::Right) ? 0 : 1;
     const bool far = edge == Edge::Right || edge == Edge::Top;
     const float anchor = far ? 1.0f : 0.0f;
+    const float position = far ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
+    if (anchorMin_[i] == anchor && anchorMax_[i] == anchor && sizeDelta_[i] == size &&
+        anchoredPosition_[i] == position) {
+        return;
+    }
     anchorMin_[i] = anchor;
     anchorMax_[i] = anchor;
     sizeDelta_[i] = size;
-    anchoredPosition_[i] = far ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
+    anchoredPosition_[i] = position;
     ApplyLayout(false);
 }
 
@@ -139,13 +144,19 @@ bool RectTransform::ContainsWorldPoint(const glm::vec2& world) const {
 }
 
 Rect RectTransform::parentRect() const {
-    if (const auto* p = dynamic_cast<const RectTransform*>(parent())) {
-        return p->rect_;
+    if (Transform::parent() != layoutParent_) {
+        // Not laid out against this parent yet (ApplyLayout caches the cast).
+        const auto* p = dynamic_cast<const RectTransform*>(Transform::parent());
+        return p ? p->rect_ : Rect{};
     }
-    return Rect{};
+    return rectParent_ ? rectParent_->rect_ : Rect{};
 }
 
 void RectTransform::ApplyLayout(bool force) {
+    if (Transform::parent() != layoutParent_) {
+        layoutParent_ = Transform::parent();
+        rectParent_ = dynamic_cast<const RectTransform*>(layoutParent_);
+    }
     const Rect parent = parentRect();
     const glm::vec2 parentSize = parent.size();
     const glm::vec2 anchorLo = parent.min() + parentSize * anchorMin_;
@@ -157,7 +168,6 @@ void RectTransform::ApplyLayout(bool force) {
     const bool rectChanged = rect != rect_;
     rect_ = rect;
     appliedLocal_ = position;
-    layoutParent_ = Transform::parent();
     const glm::vec3& local = localPosition();
     if (local.x != position.x || local.y != position.y) {
         applying_ = true;

@@ -92,6 +92,7 @@ private:
     // The local position last derived from the layout values, to tell direct moves apart.
     glm::vec2 appliedLocal_{0.0f};
     const Transform* layoutParent_ = nullptr;
+    const RectTransform* rectParent_ = nullptr;
     bool applying_ = false;
 };
 

@@ -173,6 +173,7 @@ void ScrollPager::LateUpdate() {
 }
 
 void ScrollPager::OnDisable() {
+    UiBehaviour::OnDisable();
     if (gliding_) {
         gliding_ = false;
         if (ScrollRect* scroll = scrollRect()) {

@@ -4,6 +4,7 @@
 
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Time.h"
+#include "engine/Core/World.h"
 #include "engine/UI/CanvasGroup.h"
 
 namespace Engine::UI {
@@ -12,17 +13,26 @@ bool Selectable::IsInteractable() const {
     if (!interactable_) {
         return false;
     }
-    for (const GameObject* object = gameObject(); object; object = object->parentObject()) {
-        for (const CanvasGroup* group : object->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) {
-                continue;
+    const std::uint64_t hierarchy = World::Current().hierarchyVersion();
+    const std::uint64_t structure = structureVersion();
+    if (hierarchy != groupsHierarchy_ || structure != groupsStructure_) {
+        groups_.clear();
+        for (const GameObject* object = gameObject(); object; object = object->parentObject()) {
+            for (const CanvasGroup* group : object->GetComponents<CanvasGroup>()) {
+                if (group->isActiveAndEnabled()) {
+                    groups_.push_back(group);
+                }
             }
-            if (!group->interactable()) {
-                return false;
-            }
-            if (group->ignoreParentGroups()) {
-                return true;
-            }
+        }
+        groupsHierarchy_ = hierarchy;
+        groupsStructure_ = structure;
+    }
+    for (const CanvasGroup* group : groups_) {
+        if (!group->interactable()) {
+            return false;
+        }
+        if (group->ignoreParentGroups()) {
+            return true;
         }
     }
     return true;
@@ -55,10 +65,12 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
+    UiBehaviour::OnEnable();
     ShowState(currentState(), true);
 }
 
 void Selectable::OnDisable() {
+    UiBehaviour::OnDisable();
     pressed_ = false;
     if (Graphic* graphic = targetGraphic_.Get()) {
         graphic->SetTintColor(glm::vec4(1.0f));

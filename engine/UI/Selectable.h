@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/Core/Ref.h"
@@ -8,6 +11,8 @@
 #include "engine/UI/UiBehaviour.h"
 
 namespace Engine::UI {
+
+class CanvasGroup;
 
 // How a selectable shows that it is pressed or disabled.
 enum class Transition {
@@ -74,6 +79,11 @@ private:
     float scaleFrom_ = 1.0f, scaleTo_ = 1.0f, scaleNow_ = 1.0f;
     float fadeElapsed_ = 0.0f;
     glm::vec3 baseScale_{1.0f};
+    // The enabled canvas groups from here up, re-read when the hierarchy or the interface
+    // components change.
+    mutable std::vector<const CanvasGroup*> groups_;
+    mutable std::uint64_t groupsHierarchy_ = ~0ull;
+    mutable std::uint64_t groupsStructure_ = ~0ull;
 };
 
 }  // namespace Engine::UI

@@ -22,8 +22,14 @@ public:
     void ModifyMesh(UiMesh& mesh) override;
 
 protected:
-    void OnEnable() override { Touch(); }
-    void OnDisable() override { Touch(); }
+    void OnEnable() override {
+        UiBehaviour::OnEnable();
+        Touch();
+    }
+    void OnDisable() override {
+        UiBehaviour::OnDisable();
+        Touch();
+    }
     // Appends a copy of the first `count` vertices (and their triangles) offset and recoloured.
     void AddCopy(UiMesh& mesh, std::size_t vertexCount, std::size_t indexCount,
                  const glm::vec2& offset) const;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/Core/Log.h"
+#include "engine/UI/UiBehaviour.h"
 
 namespace Engine::UI {
 namespace {
@@ -26,6 +27,7 @@ void SortingLayers::Set(std::vector<std::string> names) {
     }
     State().names = std::move(names);
     State().warned.clear();
+    UiBehaviour::MarkStructureChanged();
 }
 
 const std::vector<std::string>& SortingLayers::names() {

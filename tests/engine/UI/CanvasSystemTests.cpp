@@ -163,4 +163,42 @@ TEST_F(CanvasSystemTest, ListsAreSubmittedEachFrameAndClearedAtItsEnd) {
     EXPECT_TRUE(UiDrawQueue::lists().empty());
 }
 
+TEST_F(CanvasSystemTest, CachedTreeFollowsEveryChangeThatMatters) {
+    GameObject* holder = Element("Holder", canvas, {0, 0}, {100, 100});  // no component of its own
+    Image* image = Box("Image", holder, {0, 0}, {10, 10});
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    test.Step(2);
+    const std::size_t rebuilds = CanvasSystem::Get().rebuildCount();
+    auto vertexCount = [&] { return ListOf(canvas).vertices.size(); };
+    ASSERT_EQ(vertexCount(), 4u);
+
+    // Values are read every frame without re-reading the tree.
+    group->SetAlpha(0.5f);
+    RT(holder)->SetAnchoredPosition({20, 0});
+    image->SetColor({1, 0, 0, 1});
+    test.Step(3);
+    EXPECT_EQ(CanvasSystem::Get().rebuildCount(), rebuilds);
+    EXPECT_FLOAT_EQ(ListOf(canvas).vertices[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(ListOf(canvas).vertices[0].position.x, 270 + 20 - 5);
+
+    holder->SetActive(false);
+    test.Step();
+    EXPECT_EQ(vertexCount(), 0u);
+    holder->SetActive(true);
+    image->SetEnabled(false);
+    test.Step();
+    EXPECT_EQ(vertexCount(), 0u);
+    image->SetEnabled(true);
+    holder->AddComponent<Image>();  // added to an object already drawn
+    test.Step();
+    EXPECT_EQ(vertexCount(), 8u);
+    image->transform()->SetAsFirstSibling();  // sibling order (no change with one child)
+    image->transform()->SetParent(canvas->transform(), false);
+    test.Step();
+    EXPECT_EQ(vertexCount(), 8u);
+    test.world().Destroy(image->gameObject());
+    test.Step(2);
+    EXPECT_EQ(vertexCount(), 4u);
+}
+
 }  // namespace
