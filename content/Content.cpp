@@ -2,6 +2,7 @@
 
 #include "content/config/CoreServices.h"
 #include "content/scenes/RenderTestScene.h"
+#include "content/scenes/UiGallery.h"
 #include "engine/Core/World.h"
 
 namespace Content {
@@ -10,6 +11,7 @@ void RegisterContent() {
     // The first scene: the game's services; level content is added to it as it is built.
     Engine::SceneManager::Register("Main", [] { BuildCoreServices(); });
     RegisterRenderTestScene();
+    RegisterUiGalleryScene();
 }
 
 std::string StartSceneName() {
