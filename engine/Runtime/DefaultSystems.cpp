@@ -4,13 +4,20 @@
 #include "engine/Core/World.h"
 #include "engine/Platform/MainThreadQueue.h"
 #include "engine/Tween/TweenSystem.h"
+#include "engine/UI/CanvasSystem.h"
+#include "engine/UI/EventSystem.h"
 
 namespace Engine {
+
+using UI::CanvasSystem;
+using UI::EventSystem;
 
 void InstallDefaultSystems(World& world) {
     TweenSystem::Of(world);
     AnimatorSystem::Of(world);
     MainThreadQueue::Bind(world);
+    CanvasSystem::Of(world);
+    EventSystem::Of(world);
 }
 
 }  // namespace Engine

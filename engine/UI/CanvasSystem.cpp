@@ -70,12 +70,15 @@ bool SameBatch(const UiDrawCommand& c, const Texture* texture, bool alphaMask, b
 
 }  // namespace
 
-CanvasSystem& CanvasSystem::Get() {
-    World& world = World::Current();
+CanvasSystem& CanvasSystem::Of(World& world) {
     if (auto* system = world.GetSystem<CanvasSystem>()) {
         return *system;
     }
     return *world.AddSystem(std::make_unique<CanvasSystem>());
+}
+
+CanvasSystem& CanvasSystem::Get() {
+    return Of(World::Current());
 }
 
 void CanvasSystem::Register(Canvas* canvas) {

@@ -35,7 +35,8 @@ struct DrawEntry {
 // Added to the world by the first Canvas that wakes. Main thread only.
 class CanvasSystem : public WorldSystem {
 public:
-    // The system of the current world, added when missing.
+    // The system of `world` (or of the current world), added when missing.
+    static CanvasSystem& Of(World& world);
     static CanvasSystem& Get();
 
     // Before the renderer (and before the event system, which shares this order but is added

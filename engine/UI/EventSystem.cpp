@@ -72,12 +72,15 @@ GameObject* ExecuteHierarchy(GameObject* start, Fn&& call) {
 
 }  // namespace
 
-EventSystem& EventSystem::Get() {
-    World& world = World::Current();
+EventSystem& EventSystem::Of(World& world) {
     if (auto* system = world.GetSystem<EventSystem>()) {
         return *system;
     }
     return *world.AddSystem(std::make_unique<EventSystem>());
+}
+
+EventSystem& EventSystem::Get() {
+    return Of(World::Current());
 }
 
 EventSystem::PointerState* EventSystem::Find(int pointerId) {

@@ -38,6 +38,8 @@ struct UiRaycastResult {
 // the static functions act on the current world's system (adding it when missing).
 class EventSystem : public WorldSystem {
 public:
+    // The system of `world` (or of the current world), added when missing.
+    static EventSystem& Of(World& world);
     static EventSystem& Get();
 
     int order() const override { return -100; }
