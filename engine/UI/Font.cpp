@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Core/Log.h"
@@ -51,6 +52,14 @@ struct FcPatternDeleter {
 using PatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
 
 PatternPtr Match(FcPattern* pattern) {
+    // Fontconfig keeps its configuration and caches for the process; free them at exit (fonts
+    // keep only file paths, nothing of fontconfig's).
+    static const bool finiAtExit = [] {
+        FcInit();
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    (void)finiAtExit;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;

@@ -95,6 +95,11 @@ protected:
         field->onEndEdit += [this](std::string s) { ends.push_back(s); };
         Box("Elsewhere", canvas, {0, -300}, {100, 100});
     }
+    // The world outlives these journals; a field still being edited ends its edit as it goes.
+    void TearDown() override {
+        field->onValueChanged.Clear();
+        field->onEndEdit.Clear();
+    }
     void Type(const std::string& s) {
         Input::Text(s);
         test.Step();
