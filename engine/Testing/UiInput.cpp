@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <fmt/core.h>
+
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
 #include "engine/Platform/Input.h"
@@ -27,7 +29,7 @@ GameObject* FindByPath(std::string_view path) {
         }
     }
     if (!root) {
-        throw std::runtime_error("no root object named '" + std::string(rootName) + "'");
+        throw std::runtime_error(fmt::format("no root object named '{}'", rootName));
     }
     if (slash == std::string_view::npos) {
         return root;
@@ -41,10 +43,9 @@ GameObject* FindByPath(std::string_view path) {
         const std::string_view part = rest.substr(0, next);
         Transform* child = current->Find(part);
         if (!child) {
-            throw std::runtime_error("'" + walked + "' has no child named '" + std::string(part) +
-                                     "'");
+            throw std::runtime_error(fmt::format("'{}' has no child named '{}'", walked, part));
         }
-        walked += "/" + std::string(part);
+        walked = fmt::format("{}/{}", walked, part);
         current = child;
         rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
     }
@@ -54,7 +55,7 @@ GameObject* FindByPath(std::string_view path) {
 glm::vec2 ScreenCenterOf(GameObject* element) {
     const auto* rt = dynamic_cast<const UI::RectTransform*>(element->transform());
     if (!rt) {
-        throw std::runtime_error("'" + element->name() + "' is not an interface element");
+        throw std::runtime_error(fmt::format("'{}' is not an interface element", element->name()));
     }
     UI::Canvas::ForceUpdateCanvases();
     const auto corners = rt->GetWorldCorners();
@@ -70,7 +71,8 @@ void ClickAt(TestWorld& world, const glm::vec2& point, int fingerId) {
 
 void Click(TestWorld& world, GameObject* element, int fingerId) {
     if (!element->activeInHierarchy()) {
-        throw std::runtime_error("cannot click '" + element->name() + "': it is not active");
+        throw std::runtime_error(
+            fmt::format("cannot click '{}': it is not active", element->name()));
     }
     ClickAt(world, ScreenCenterOf(element), fingerId);
 }
