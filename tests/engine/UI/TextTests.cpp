@@ -104,6 +104,26 @@ TEST(FontTest, AtlasGrowsKeepingEarlierGlyphs) {
     EXPECT_EQ(face.GetGlyph(U'A').atlasY, first.atlasY);
 }
 
+TEST(FontTest, LettersTheFontLacksComeFromAFallback) {
+    // Quicksand has no Cyrillic; fontconfig finds a font that has it (fonts-dejavu-core).
+    FontFace& face = Font::Default()->Face(30);
+    const Font* fallback = Font::FallbackFor(U'\u0416');
+    ASSERT_NE(fallback, nullptr) << "no installed font has Cyrillic; install fonts-dejavu-core";
+    EXPECT_NE(fallback->family(), "Quicksand");
+    const Glyph& zhe = face.GetGlyph(U'\u0416');
+    EXPECT_GT(zhe.width, 10);
+    EXPECT_GT(zhe.advance, 10);
+    // Drawn into the same atlas as the font's own letters, so a line is still one batch.
+    const auto& atlas = face.atlas();
+    int ink = 0;
+    for (int y = zhe.atlasY; y < zhe.atlasY + zhe.height; ++y) {
+        for (int x = zhe.atlasX; x < zhe.atlasX + zhe.width; ++x) {
+            ink += atlas->pixels()[(static_cast<std::size_t>(y) * atlas->width() + x) * 4 + 3] > 0;
+        }
+    }
+    EXPECT_GT(ink, zhe.width * zhe.height / 5);
+}
+
 TEST(TextLayoutTest, WrapsAtSpacesThenBetweenCharacters) {
     FontFace& face = Font::Default()->Face(20);
     auto lineText = [](const TextLayout& layout, std::size_t l) {
