@@ -18,6 +18,7 @@
 #include "engine/Render/SpriteLibrary.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
+#include "engine/UI/CanvasScaler.h"
 #include "engine/UI/Dropdown.h"
 #include "engine/UI/Font.h"
 #include "engine/UI/Image.h"
@@ -202,6 +203,9 @@ RectTransform* Row(Transform* panel, const char* name, float height) {
 void BuildInterface() {
     const UiStyle style = GameStyle();
     GameObject* canvas = UiFactory::CreateCanvas("Canvas", {540, 960}, 0.0f);
+    // The whole 540x960 layout stays visible: wider screens (tablets) get room at the sides,
+    // taller ones (long phones) room between the top and the panel.
+    canvas->GetComponent<CanvasScaler>()->SetScreenMatchMode(ScreenMatchMode::Expand);
     RectTransform* safe = UiFactory::CreateElement(canvas->transform(), "Safe Area", {0, 0});
     safe->gameObject()->AddComponent<SafeArea>();
 
@@ -374,9 +378,10 @@ void BuildInterface() {
     shelf->GetComponent<Image>()->SetColor({0.90f, 0.96f, 1.0f, 1.0f});
     shelf->SetVertical(false);
     RectTransform* content = shelf->content();
-    content->SetAnchors({0, 0}, {0, 1});
+    // Two pages, each as wide as the viewport.
+    content->SetAnchors({0, 0}, {2, 1});
     content->SetPivot({0, 0.5f});
-    content->SetSizeDelta({2 * 452, 0});
+    content->SetSizeDelta({0, 0});
     auto* pages = content->gameObject()->AddComponent<HorizontalLayoutGroup>();
     pages->childForceExpandWidth = true;
     pages->childForceExpandHeight = true;
