@@ -85,6 +85,9 @@ public:
     // Whether bodies on layers `a` and `b` collide (both 0-31; symmetric; default: all collide).
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
+    // Whether two colliders (both in the world) pass through each other, until either of them is
+    // disabled or destroyed.
+    static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
 
     // World units per second squared; default (0, -9.81, 0).
     static glm::vec3 gravity();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ class btCompoundShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btMotionState;
+struct btOverlapFilterCallback;
 class btRigidBody;
 
 namespace Engine {
@@ -139,6 +141,9 @@ struct WorldState {
     std::array<LayerMask, 32> layerCollisions;  // bit b of [a]: layers a and b collide
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
+    // Collider pairs that never collide (instance ids, lower first), and the pair filter.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter;
     bool locked = false;  // inside the step
     long steps = 0;
     double fixedStep = 0.02;
@@ -150,7 +155,8 @@ struct WorldState {
     };
     std::map<std::pair<std::uint64_t, std::uint64_t>, Touch> touching;
 
-    ColliderEntry* Find(const Collider& collider) const;
+    // Whether the pair filter lets these two Bullet objects collide (their own colliders).
+    bool PairIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
     // The collider a Bullet hit refers to (a compound's child by index, or its mesh child).
     Collider* Resolve(const btCollisionObject* object, int shapePart, int index) const;
     ColliderEntry* ResolveEntry(const btCollisionObject* object, int shapePart, int index) const;

@@ -321,6 +321,9 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     Current().IgnoreLayerCollision(a, b, ignore);
 }
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    Current().IgnoreCollision(a, b, ignore);
+}
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return Current().GetIgnoreLayerCollision(a, b);
 }

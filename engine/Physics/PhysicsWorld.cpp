@@ -39,19 +39,21 @@ bool IsStaticLike(const btBroadphaseProxy* proxy) {
     return object->isStaticOrKinematicObject();
 }
 
-// Pairs are made when the layers collide and at least one side is dynamic.
-struct LayerFilter : btOverlapFilterCallback {
+// Pairs are made when the layers collide, at least one side is dynamic and the colliders were
+// not told to ignore each other.
+struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(const WorldState& s) : state(s) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         const bool layers = (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
                             (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
-        return layers && !(IsStaticLike(a) && IsStaticLike(b));
+        if (!layers || (IsStaticLike(a) && IsStaticLike(b))) {
+            return false;
+        }
+        return !state.PairIgnored(static_cast<const btCollisionObject*>(a->m_clientObject),
+                                  static_cast<const btCollisionObject*>(b->m_clientObject));
     }
+    const WorldState& state;
 };
-
-LayerFilter& SharedLayerFilter() {
-    static LayerFilter filter;
-    return filter;
-}
 
 int Group(int layer) {
     return static_cast<int>(1u << static_cast<unsigned>(layer));
@@ -78,7 +80,8 @@ WorldState::WorldState() {
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), configuration.get());
-    world->getPairCache()->setOverlapFilterCallback(&SharedLayerFilter());
+    pairFilter = std::make_unique<PairFilter>(*this);
+    world->getPairCache()->setOverlapFilterCallback(pairFilter.get());
     world->setGravity(ToBt(gravity));
 }
 
@@ -143,8 +146,34 @@ Collider* WorldState::Resolve(const btCollisionObject* object, int shapePart, in
     return entry ? entry->collider : nullptr;
 }
 
-ColliderEntry* WorldState::Find(const Collider& collider) const {
-    return Internals::Entry(collider);
+bool WorldState::PairIgnored(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (ignoredPairs.empty()) {
+        return false;
+    }
+    auto collidersOf = [](const btCollisionObject* object, std::vector<std::uint64_t>& ids) {
+        auto* base = static_cast<const EntryBase*>(object->getUserPointer());
+        if (!base) {
+            return;
+        }
+        if (base->kind == EntryBase::Kind::Collider) {
+            ids.push_back(static_cast<const ColliderEntry*>(base)->collider->GetInstanceID());
+        } else {
+            for (const ColliderEntry* c : static_cast<const BodyEntry*>(base)->colliders) {
+                ids.push_back(c->collider->GetInstanceID());
+            }
+        }
+    };
+    std::vector<std::uint64_t> idsA, idsB;
+    collidersOf(a, idsA);
+    collidersOf(b, idsB);
+    for (std::uint64_t x : idsA) {
+        for (std::uint64_t y : idsB) {
+            if (ignoredPairs.contains({std::min(x, y), std::max(x, y)})) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace PhysicsDetail
@@ -257,6 +286,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     std::erase_if(state_->touching, [id](const auto& item) {
         return item.first.first == id || item.first.second == id;
     });
+    std::erase_if(state_->ignoredPairs,
+                  [id](const auto& pair) { return pair.first == id || pair.second == id; });
     std::erase_if(state_->colliders, [entry](const auto& e) { return e.get() == entry; });
     Internals::Entry(collider) = nullptr;
     Internals::World(collider) = nullptr;
@@ -745,6 +776,31 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
             RemoveStaticFromWorld(*state_, *entry);
             entry->layer = -1;
         }
+    }
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    RequireUnlocked(*state_, "ignoring a collision");
+    ColliderEntry* ea = Internals::Entry(a);
+    ColliderEntry* eb = Internals::Entry(b);
+    if (!ea || !eb || ea == eb) {
+        return;
+    }
+    const std::uint64_t x = a.GetInstanceID(), y = b.GetInstanceID();
+    const std::pair<std::uint64_t, std::uint64_t> key{std::min(x, y), std::max(x, y)};
+    if (ignore == state_->ignoredPairs.contains(key)) {
+        return;
+    }
+    if (ignore) {
+        state_->ignoredPairs.insert(key);
+    } else {
+        state_->ignoredPairs.erase(key);
+    }
+    // The filter only runs when pairs are made: rejoin one side so it runs again.
+    if (ea->body) {
+        RemoveBodyFromWorld(*state_, *ea->body);
+    } else {
+        RemoveStaticFromWorld(*state_, *ea);
     }
 }
 

@@ -46,6 +46,7 @@ public:
                                          LayerMask layerMask);
 
     void IgnoreLayerCollision(int a, int b, bool ignore);
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& gravity);

@@ -160,6 +160,31 @@ TEST_F(RigidbodyTest, IgnoredLayersPassThroughEachOther) {
     EXPECT_LT(solid->transform()->position().y, -1.0f);
 }
 
+TEST_F(RigidbodyTest, IgnoredPairsPassThroughEachOther) {
+    auto crate = [](const char* name, const glm::vec3& position) {
+        GameObject* object = GameObject::Create(name);
+        object->transform()->SetPosition(position);
+        object->AddComponent<BoxCollider>();
+        return object->AddComponent<Rigidbody>();
+    };
+    Rigidbody* lower = crate("Lower", glm::vec3(0, 0.5f, 0));
+    Rigidbody* upper = crate("Upper", glm::vec3(0, 3, 0));
+    Rigidbody* stand = crate("Stand", glm::vec3(3, 0.5f, 0));
+    Rigidbody* stacked = crate("Stacked", glm::vec3(3, 3, 0));
+    Physics::IgnoreCollision(*lower->GetComponent<BoxCollider>(),
+                             *upper->GetComponent<BoxCollider>());
+    Steps(100);
+    EXPECT_NEAR(upper->transform()->position().y, 0.5f, 0.03f);  // through Lower, on the floor
+    EXPECT_NEAR(stacked->transform()->position().y, 1.5f, 0.03f);
+    EXPECT_NEAR(stand->transform()->position().y, 0.5f, 0.03f);
+    // Until one of them is disabled.
+    upper->transform()->SetPosition(glm::vec3(0, 3, 0));
+    upper->GetComponent<BoxCollider>()->SetEnabled(false);
+    upper->GetComponent<BoxCollider>()->SetEnabled(true);
+    Steps(100);
+    EXPECT_NEAR(upper->transform()->position().y, 1.5f, 0.03f);
+}
+
 TEST_F(RigidbodyTest, TriggersReportOverlapsWithoutStoppingBodies) {
     BoxCollider* zone = MakeStaticBox("Zone", glm::vec3(0, 3, 0), glm::vec3(2, 1, 2));
     zone->SetIsTrigger(true);

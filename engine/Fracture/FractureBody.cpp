@@ -1,0 +1,162 @@
+#include "engine/Fracture/FractureBody.h"
+
+#include <cmath>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Transform.h"
+#include "engine/Core/World.h"
+#include "engine/Fracture/Pcg.h"
+#include "engine/Fracture/ShellFracture.h"
+#include "engine/Physics/MeshCollider.h"
+#include "engine/Physics/Physics.h"
+#include "engine/Physics/Rigidbody.h"
+
+namespace Engine {
+
+void FractureBody::SetSimulationType(FractureSimulation type) {
+    simulationType_ = type;
+    ApplySimulation();
+}
+
+void FractureBody::Activate() {
+    if (enabled() && simulationType_ != FractureSimulation::Dynamic) {
+        SetSimulationType(FractureSimulation::Dynamic);
+    }
+}
+
+void FractureBody::Awake() {
+    ApplySimulation();
+}
+
+void FractureBody::OnEnable() {
+    ApplySimulation();
+}
+
+void FractureBody::OnDisable() {
+    ApplySimulation();
+}
+
+void FractureBody::ApplySimulation() {
+    const bool moving = enabled() && simulationType_ == FractureSimulation::Dynamic;
+    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+        body->SetIsKinematic(!moving);
+    }
+    // Pieces kept in place keep their exact triangles (the hammer's rays hit those); moving ones
+    // collide as convex hulls.
+    if (auto* collider = GetComponent<MeshCollider>(); collider && collider->sharedMesh() == mesh) {
+        collider->SetConvex(simulationType_ == FractureSimulation::Dynamic);
+    }
+}
+
+std::shared_ptr<const FragmentList> FractureBody::PiecesToBreakInto() {
+    if (fragments) {
+        return fragments;
+    }
+    if (depth_ >= depthLimit || pieceCount < 2) {
+        return nullptr;
+    }
+    if (!mesh) {
+        Log::Warning("FractureBody on '{}' has no mesh to break", gameObject()->name());
+        return nullptr;
+    }
+    ShellFractureOptions options;
+    options.pieces = pieceCount;
+    options.seed = FractureDetail::MixSeed(seed, static_cast<std::uint32_t>(depth_));
+    return std::make_shared<const FragmentList>(ShellFracture::Split(*mesh, options));
+}
+
+bool FractureBody::Demolish() {
+    if (!isActiveAndEnabled() || demolished_) {
+        return false;
+    }
+    const std::shared_ptr<const FragmentList> pieces = PiecesToBreakInto();
+    if (!pieces || pieces->empty()) {
+        return false;
+    }
+    demolished_ = true;
+    fragmentObjects_.clear();
+
+    const Transform& t = *transform();
+    const glm::vec3 scale = t.lossyScale();
+    const float volumeScale = std::abs(scale.x * scale.y * scale.z);
+    glm::vec3 velocity(0.0f), spin(0.0f);
+    if (const Rigidbody* own = GetComponent<Rigidbody>(); own && !own->isKinematic()) {
+        velocity = own->velocity();
+        spin = own->angularVelocity();
+    }
+    const bool dynamic = simulationType_ == FractureSimulation::Dynamic;
+    {
+        // Everything made here wakes together after the hooks have run.
+        World::BuildScope scope(World::Current());
+        for (std::size_t i = 0; i < pieces->size(); ++i) {
+            const Fragment& fragment = (*pieces)[i];
+            GameObject* piece =
+                GameObject::Create(gameObject()->name() + "_" + std::to_string(i), t.parent());
+            piece->SetLayer(gameObject()->layer());
+            piece->SetTag(gameObject()->tag());
+            Transform& pt = *piece->transform();
+            pt.SetLocalPosition(t.localPosition() +
+                                t.localRotation() * (t.localScale() * fragment.center));
+            pt.SetLocalRotation(t.localRotation());
+            pt.SetLocalScale(t.localScale());
+
+            auto* body = piece->AddComponent<FractureBody>();
+            body->mesh = fragment.mesh;
+            body->materials = materials;
+            body->fragments = fragment.pieces;
+            body->pieceCount = pieceCount;
+            body->seed = FractureDetail::MixSeed(seed, static_cast<std::uint32_t>(i + 1));
+            body->depthLimit = depthLimit;
+            body->density = density;
+            body->onFragmentCreated = onFragmentCreated;
+            body->simulationType_ = simulationType_;
+            body->depth_ = depth_ + 1;
+            body->madeByDemolition_ = true;
+
+            auto* collider = piece->AddComponent<MeshCollider>();
+            collider->SetSharedMesh(fragment.mesh);
+            collider->SetConvex(dynamic);
+            auto* rigidbody = piece->AddComponent<Rigidbody>();
+            rigidbody->SetMass(std::max(density * fragment.volume * volumeScale, 1e-3f));
+            rigidbody->SetIsKinematic(!dynamic);
+            if (dynamic) {
+                const glm::vec3 arm = t.TransformPoint(fragment.center) - t.position();
+                rigidbody->SetVelocity(velocity + glm::cross(spin, arm));
+                rigidbody->SetAngularVelocity(spin);
+            }
+            fragmentObjects_.emplace_back(piece);
+        }
+        for (const Ref<GameObject>& piece : fragmentObjects_) {
+            try {
+                onFragmentCreated.Invoke(*piece.Checked());
+            } catch (const std::exception& e) {
+                Log::Error("Exception in a fragment hook of '{}': {}", gameObject()->name(),
+                           e.what());
+            }
+        }
+    }
+    // Pieces of a hollow shell collide as convex hulls, which overlap where the cavity was:
+    // pieces of one demolition pass through each other.
+    std::vector<MeshCollider*> colliders;
+    for (const Ref<GameObject>& piece : fragmentObjects_) {
+        if (GameObject* object = piece.Get(); object && !object->isDestroying()) {
+            if (auto* collider = object->GetComponent<MeshCollider>()) {
+                colliders.push_back(collider);
+            }
+        }
+    }
+    for (std::size_t a = 0; a < colliders.size(); ++a) {
+        for (std::size_t b = a + 1; b < colliders.size(); ++b) {
+            Physics::IgnoreCollision(*colliders[a], *colliders[b]);
+        }
+    }
+    if (madeByDemolition_) {
+        World::Current().Destroy(gameObject());
+    } else {
+        gameObject()->SetActive(false);
+    }
+    return true;
+}
+
+}  // namespace Engine
