@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/config/CoreServices.h"
+#include "content/scenes/KitsDemoScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "engine/Core/World.h"
 
@@ -10,6 +11,7 @@ void RegisterContent() {
     // The first scene: the game's services; level content is added to it as it is built.
     Engine::SceneManager::Register("Main", [] { BuildCoreServices(); });
     RegisterRenderTestScene();
+    RegisterKitsDemoScene();
 }
 
 std::string StartSceneName() {

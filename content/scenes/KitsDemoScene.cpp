@@ -1,0 +1,113 @@
+#include "content/scenes/KitsDemoScene.h"
+
+#include "content/effects/ParticlePresets.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Routine.h"
+#include "engine/Core/World.h"
+#include "engine/Fracture/FractureBody.h"
+#include "engine/Fracture/ShellBuilder.h"
+#include "engine/Fracture/ShellFracture.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/MeshCollider.h"
+#include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/Rigidbody.h"
+
+namespace Content {
+
+using namespace Engine;
+
+namespace {
+
+// Holds the rock up for a moment, then lets it fall and shatter on the floor.
+class RockDropper : public Component {
+public:
+    float holdSeconds = 0.25f;
+
+protected:
+    void Start() override { StartRoutine(Drop(), "drop"); }
+
+private:
+    Routine Drop() {
+        co_await Wait(holdSeconds);
+        if (auto* body = GetComponent<FractureBody>()) {
+            body->Activate();
+        }
+        co_await WaitUntil([this] { return touchedFloor_; });
+        if (auto* body = GetComponent<FractureBody>()) {
+            body->Demolish();
+        }
+    }
+
+    void Awake() override {
+        if (auto* collider = GetComponent<Collider>()) {
+            collider->collisionEntered += [this](const Collision&) { touchedFloor_ = true; };
+        }
+    }
+
+    bool touchedFloor_ = false;
+};
+
+// Plays its particle system when the rock breaks apart.
+class BurstOnShatter : public Component {
+public:
+    Ref<FractureBody> watched;
+
+protected:
+    void Update() override {
+        if (!fired_ && watched.WasSet() && (!watched || watched->demolished())) {
+            fired_ = true;
+            if (auto* particles = GetComponent<ParticleSystem>()) {
+                particles->Play();
+            }
+        }
+    }
+
+private:
+    bool fired_ = false;
+};
+
+}  // namespace
+
+void BuildKitsDemoStage() {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition(glm::vec3(0, -0.25f, 0));
+    floor->AddComponent<BoxCollider>()->SetSize(glm::vec3(12, 0.5f, 12));
+}
+
+FractureBody* BuildKitsDemoPhysics() {
+    GameObject* rock = GameObject::Create("Rock");
+    rock->transform()->SetPosition(glm::vec3(0, 2.2f, 0));
+    rock->transform()->SetEulerAngles(glm::vec3(8, 25, -5));
+    const auto mesh = ShellBuilder::Rock(ShellBuilder::RockPreset(RockShape::Square, 11));
+    auto* body = rock->AddComponent<FractureBody>();
+    body->mesh = mesh;
+    ShellFractureOptions cut;
+    cut.pieces = 14;
+    cut.seed = 5;
+    body->fragments = std::make_shared<const FragmentList>(ShellFracture::Split(*mesh, cut));
+    body->SetSimulationType(FractureSimulation::Inactive);
+    auto* collider = rock->AddComponent<MeshCollider>();
+    collider->SetSharedMesh(mesh);
+    rock->AddComponent<Rigidbody>()->SetMass(4.0f);
+    rock->AddComponent<RockDropper>();
+    return body;
+}
+
+void BuildKitsDemoParticles(FractureBody* rock) {
+    GameObject* confetti = GameObject::Create("Confetti");
+    confetti->transform()->SetPosition(glm::vec3(0, 0.6f, 0));
+    confetti->transform()->SetEulerAngles(glm::vec3(-90, 0, 0));  // emit upward
+    ParticlePresets::Confetti(*confetti->AddComponent<ParticleSystem>());
+    confetti->AddComponent<BurstOnShatter>()->watched = rock;
+}
+
+void RegisterKitsDemoScene() {
+    SceneManager::Register("kits-demo", [] {
+        World::BuildScope scope(World::Current());
+        BuildKitsDemoStage();
+        FractureBody* rock = BuildKitsDemoPhysics();
+        BuildKitsDemoParticles(rock);
+    });
+}
+
+}  // namespace Content

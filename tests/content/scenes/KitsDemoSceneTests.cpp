@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "content/scenes/KitsDemoScene.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Time.h"
+#include "engine/Fracture/FractureBody.h"
+#include "engine/Particles/ParticleSystem.h"
+#include "engine/Testing/TestWorld.h"
+
+using namespace Engine;
+
+namespace {
+
+// The demo's rock falls, shatters where it lands, the pieces settle on the floor, and the
+// confetti goes off.
+TEST(KitsDemoSceneTest, TheRockShattersOnTheFloorAndTheConfettiBursts) {
+    Testing::TestWorld test;
+    Content::RegisterKitsDemoScene();
+    test.world().LoadScene("kits-demo");
+    Time::SetFixedDeltaTime(0.016f);
+    FractureBody* rock = nullptr;
+    for (FractureBody* body : FindObjectsOfType<FractureBody>(true)) {
+        if (body->depth() == 0) {
+            rock = body;
+        }
+    }
+    ASSERT_NE(rock, nullptr);
+    ASSERT_TRUE(test.StepUntil([&] { return rock->demolished(); }, 300, 0.016));
+    EXPECT_FALSE(rock->gameObject()->activeSelf());
+    const auto pieces = rock->fragmentObjects();
+    EXPECT_GE(pieces.size(), 14u);
+
+    test.Step(2, 0.016);
+    auto* confetti = FindObjectOfType<ParticleSystem>();
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_GT(confetti->particleCount(), 50);
+
+    test.RunFor(4.0, 0.016);
+    for (const auto& piece : pieces) {
+        ASSERT_TRUE(piece);
+        EXPECT_GT(piece->transform()->position().y, -0.1f) << piece->name();
+        EXPECT_LT(piece->transform()->position().y, 2.0f) << piece->name();
+    }
+    EXPECT_EQ(test.log().Count(LogLevel::Error), 0);
+    EXPECT_EQ(test.log().Count(LogLevel::Warning), 0);
+}
+
+}  // namespace
