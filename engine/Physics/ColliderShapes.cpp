@@ -113,6 +113,17 @@ void ShapeFactory::Prune() {
     std::erase_if(cache_, [](const auto& item) { return item.second.data.expired(); });
 }
 
+bool ColliderEntry::Stale(const glm::vec3& scale) const {
+    if (shapeDirty || scale != builtScale) {
+        return true;
+    }
+    if (collider->shape() == ColliderShape::Mesh) {
+        const auto& mesh = static_cast<const MeshCollider*>(collider)->sharedMesh();
+        return mesh && mesh->geometryVersion() != meshVersion;
+    }
+    return false;
+}
+
 bool ShapeFactory::Build(ColliderEntry& entry, const glm::vec3& scale, bool forceConvex) {
     const Collider& collider = *entry.collider;
     const glm::vec3 s = glm::abs(scale);
@@ -155,6 +166,7 @@ bool ShapeFactory::Build(ColliderEntry& entry, const glm::vec3& scale, bool forc
         case ColliderShape::Mesh: {
             const auto& meshCollider = static_cast<const MeshCollider&>(collider);
             const auto& mesh = meshCollider.sharedMesh();
+            entry.meshVersion = mesh ? mesh->geometryVersion() : 0;
             if (!mesh || mesh->triangleCount() == 0) {
                 return false;
             }

@@ -71,6 +71,10 @@ struct ColliderEntry : EntryBase {
     BodyEntry* body = nullptr;            // when part of a body
     bool concave = false;                 // a triangle tree rather than a convex shape
     bool shapeDirty = true;
+    std::uint64_t meshVersion = 0;  // the mesh's geometry version the shape was built from
+
+    // The shape no longer matches the collider's settings, its mesh or the scale.
+    bool Stale(const glm::vec3& scale) const;
     glm::vec3 builtScale{0.0f};
     std::uint64_t transformVersion = ~0ull;
     int layer = -1;

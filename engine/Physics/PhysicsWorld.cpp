@@ -385,7 +385,7 @@ void SyncStatic(WorldState& state, ColliderEntry& entry) {
     const glm::vec3 scale = t.lossyScale();
     const int layer = collider.gameObject()->layer();
     const bool trigger = collider.isTrigger();
-    if (entry.shapeDirty || scale != entry.builtScale) {
+    if (entry.Stale(scale)) {
         RemoveStaticFromWorld(state, entry);
         const bool ok = state.shapes.Build(entry, scale, false);
         entry.builtScale = scale;
@@ -528,7 +528,7 @@ void SyncBody(WorldState& state, BodyEntry& body) {
     }
     bool rebuild = body.shapeDirty || rb.isKinematic() != body.kinematic;
     for (ColliderEntry* c : body.colliders) {
-        rebuild = rebuild || c->shapeDirty || c->builtScale != scale;
+        rebuild = rebuild || c->Stale(scale);
     }
     const bool firstTime = !body.body->getCollisionShape();
     if (rebuild || firstTime) {

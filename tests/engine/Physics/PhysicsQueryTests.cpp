@@ -133,6 +133,7 @@ TEST_F(TurntableRaycastTest, CollidersOfOneMeshShareOneTree) {
 }
 
 TEST_F(TurntableRaycastTest, ReplacedGeometryIsRebuilt) {
+    CheckAgainstEllipsoid();  // the tree is built
     auto bigger = MakeSphereMesh(2.0f, 32, 16);
     sphere->SetVertices(std::vector<glm::vec3>(bigger->vertices()));
     sphere->SetTriangles(std::vector<std::uint32_t>(bigger->GetTriangles()));
