@@ -11,6 +11,8 @@
 #include "engine/Physics/MeshCollider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/Rigidbody.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/Render/MeshRenderer.h"
 
 namespace Engine {
 
@@ -26,6 +28,17 @@ void FractureBody::Activate() {
 }
 
 void FractureBody::Awake() {
+    // Set up like any drawn object: the mesh and looks come from its filter and renderer.
+    if (!mesh) {
+        if (const auto* filter = GetComponent<MeshFilter>()) {
+            mesh = filter->mesh();
+        }
+    }
+    if (materials.empty()) {
+        if (const auto* renderer = GetComponent<MeshRenderer>()) {
+            materials = renderer->materials();
+        }
+    }
     ApplySimulation();
 }
 
@@ -86,6 +99,11 @@ bool FractureBody::Demolish() {
         spin = own->angularVelocity();
     }
     const bool dynamic = simulationType_ == FractureSimulation::Dynamic;
+    // Fragments show the surface in the first material and their cuts in the second (or first).
+    std::vector<std::shared_ptr<Material>> looks = materials;
+    if (looks.size() == 1) {
+        looks.push_back(looks.front());
+    }
     {
         // Everything made here wakes together after the hooks have run.
         World::BuildScope scope(World::Current());
@@ -114,6 +132,10 @@ bool FractureBody::Demolish() {
             body->depth_ = depth_ + 1;
             body->madeByDemolition_ = true;
 
+            if (!looks.empty()) {
+                piece->AddComponent<MeshFilter>()->SetMesh(fragment.mesh);
+                piece->AddComponent<MeshRenderer>()->SetMaterials(looks);
+            }
             auto* collider = piece->AddComponent<MeshCollider>();
             collider->SetSharedMesh(fragment.mesh);
             collider->SetConvex(dynamic);

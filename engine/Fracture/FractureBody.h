@@ -33,9 +33,10 @@ enum class FractureSimulation {
 // Activate do nothing.
 class FractureBody : public Component {
 public:
-    // The whole body's closed mesh in this object's local space.
+    // The whole body's closed mesh in this object's local space (its MeshFilter's when unset).
     std::shared_ptr<Mesh> mesh;
-    // The surface's and the cut faces' materials, handed to the fragments' renderers.
+    // The fragments' looks: [0] for the surface, [1] (or [0]) for the faces of the cuts; its
+    // MeshRenderer's when unset. Fragments get a MeshFilter and MeshRenderer when there are any.
     std::vector<std::shared_ptr<Material>> materials;
     // Pieces made ahead, in this object's local space; empty to cut them when demolished.
     std::shared_ptr<const FragmentList> fragments;

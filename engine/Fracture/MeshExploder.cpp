@@ -12,6 +12,8 @@
 #include "engine/Fracture/FractureBody.h"
 #include "engine/Fracture/Pcg.h"
 #include "engine/Physics/MeshCollider.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/Render/MeshRenderer.h"
 
 namespace Engine {
 
@@ -20,6 +22,9 @@ using FractureDetail::Pcg;
 namespace {
 
 std::shared_ptr<Mesh> MeshOf(const GameObject& object) {
+    if (const auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh()) {
+        return filter->mesh();
+    }
     if (const auto* body = object.GetComponent<FractureBody>(); body && body->mesh) {
         return body->mesh;
     }
@@ -38,6 +43,16 @@ glm::vec3 RandomUnit(Pcg& random) {
         }
     }
     return glm::vec3(0, 1, 0);
+}
+
+std::vector<std::shared_ptr<Material>> LooksOf(const GameObject& object) {
+    if (const auto* renderer = object.GetComponent<MeshRenderer>()) {
+        return renderer->materials();
+    }
+    if (const auto* body = object.GetComponent<FractureBody>()) {
+        return body->materials;
+    }
+    return {};
 }
 
 }  // namespace
@@ -169,6 +184,7 @@ bool MeshExploder::Explode(GameObject* object, Action onDone) {
     const Transform& source = *object->transform();
     const glm::vec3 origin = source.TransformPoint(mesh->bounds().center);
     Pcg random(explosionSeed, 13u);
+    const std::vector<std::shared_ptr<Material>> looks = LooksOf(*object);
     Explosion explosion;
     explosion.onDone = std::move(onDone);
     for (std::size_t i = 0; i < meshes.size(); ++i) {
@@ -177,6 +193,10 @@ bool MeshExploder::Explode(GameObject* object, Action onDone) {
         Transform& t = *chunkObject->transform();
         t.SetPositionAndRotation(source.TransformPoint(centers[i]), source.rotation());
         t.SetLocalScale(source.lossyScale());
+        if (!looks.empty()) {
+            chunkObject->AddComponent<MeshFilter>()->SetMesh(meshes[i]);
+            chunkObject->AddComponent<MeshRenderer>()->SetMaterials(looks);
+        }
         Chunk chunk;
         chunk.object = chunkObject;
         chunk.mesh = meshes[i];

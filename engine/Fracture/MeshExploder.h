@@ -36,7 +36,8 @@ public:
     std::string explodableTag = "Explodable";
 
     // Breaks the mesh of `object` (its MeshFilter's, FractureBody's or MeshCollider's mesh) into
-    // chunks at its current pose; `onDone` (may be empty) runs once the last chunk is gone.
+    // chunks at its current pose, drawn with the object's MeshRenderer (or FractureBody) materials;
+    // `onDone` (may be empty) runs once the last chunk is gone.
     // False when the object has no mesh with triangles.
     bool Explode(GameObject* object, Action onDone = {});
 

@@ -5,6 +5,7 @@
 namespace Engine {
 namespace {
 
+// Linear between keys, held flat outside them.
 template <class Key, class Value>
 Value EvaluateKeys(const std::vector<Key>& keys, float t, Value Key::*member, Value fallback) {
     if (keys.empty()) {
@@ -38,7 +39,7 @@ MinMaxCurve MinMaxCurve::Between(float min, float max) {
 MinMaxCurve MinMaxCurve::FromCurve(std::vector<CurveKey> keys, float multiplier) {
     MinMaxCurve curve;
     curve.mode = Mode::Curve;
-    curve.curveMax = std::move(keys);
+    curve.curveMax = EaseCurve(std::move(keys));
     curve.multiplier = multiplier;
     return curve;
 }
@@ -47,8 +48,8 @@ MinMaxCurve MinMaxCurve::BetweenCurves(std::vector<CurveKey> min, std::vector<Cu
                                        float multiplier) {
     MinMaxCurve curve;
     curve.mode = Mode::RandomBetweenCurves;
-    curve.curveMin = std::move(min);
-    curve.curveMax = std::move(max);
+    curve.curveMin = EaseCurve(std::move(min));
+    curve.curveMax = EaseCurve(std::move(max));
     curve.multiplier = multiplier;
     return curve;
 }
@@ -60,10 +61,10 @@ float MinMaxCurve::Evaluate(float t, float blend) const {
         case Mode::RandomBetweenConstants:
             return constantMin + (constantMax - constantMin) * blend;
         case Mode::Curve:
-            return multiplier * EvaluateKeys(curveMax, t, &CurveKey::value, 0.0f);
+            return multiplier * curveMax.Evaluate(t);
         case Mode::RandomBetweenCurves: {
-            const float a = EvaluateKeys(curveMin, t, &CurveKey::value, 0.0f);
-            const float b = EvaluateKeys(curveMax, t, &CurveKey::value, 0.0f);
+            const float a = curveMin.Evaluate(t);
+            const float b = curveMax.Evaluate(t);
             return multiplier * (a + (b - a) * blend);
         }
     }

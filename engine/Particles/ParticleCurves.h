@@ -4,23 +4,20 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Tween/EaseCurve.h"
+
 namespace Engine {
 
-// A point of a curve over normalised time (0 = start, 1 = end), joined linearly to its
-// neighbours and held flat before the first and after the last key.
-struct CurveKey {
-    float time = 0.0f;
-    float value = 0.0f;
-};
-
-// A value that is a constant, random between two constants, a curve over normalised time, or
-// random between two curves (the usual particle parameter).
+// A value that is a constant, random between two constants, a curve over normalised time (0 =
+// start, 1 = end; the tween layer's key curves, held flat outside their keys), or random between
+// two curves (the usual particle parameter).
 struct MinMaxCurve {
     enum class Mode { Constant, RandomBetweenConstants, Curve, RandomBetweenCurves };
 
     MinMaxCurve() = default;
     MinMaxCurve(float constant) : constantMin(constant), constantMax(constant) {}
     static MinMaxCurve Between(float min, float max);
+    // Keys at least one each.
     static MinMaxCurve FromCurve(std::vector<CurveKey> keys, float multiplier = 1.0f);
     static MinMaxCurve BetweenCurves(std::vector<CurveKey> min, std::vector<CurveKey> max,
                                      float multiplier = 1.0f);
@@ -31,8 +28,8 @@ struct MinMaxCurve {
     Mode mode = Mode::Constant;
     float constantMin = 0.0f;
     float constantMax = 0.0f;
-    std::vector<CurveKey> curveMin;
-    std::vector<CurveKey> curveMax;
+    EaseCurve curveMin;
+    EaseCurve curveMax;
     float multiplier = 1.0f;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/Core/Log.h"
 #include "engine/Particles/ParticleSystem.h"
+#include "engine/Render/Camera.h"
 
 namespace Engine {
 
@@ -27,6 +28,16 @@ void ParticleSimulation::AfterUpdate() {
         }
     }
     std::erase(systems_, nullptr);
+}
+
+void ParticleSimulation::Render() {
+    const Camera* camera = Camera::main();
+    const std::size_t count = systems_.size();
+    for (std::size_t i = 0; i < count && i < systems_.size(); ++i) {
+        if (ParticleSystem* system = systems_[i]) {
+            system->UpdateDrawing(camera);
+        }
+    }
 }
 
 void ParticleSimulation::Add(ParticleSystem& system) {

@@ -135,6 +135,7 @@ void ParticleSystem::OnDisable() {
     }
     playing_ = emitting_ = paused_ = finishPending_ = false;
     particles_.clear();
+    HideDrawing();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -343,7 +344,8 @@ void ParticleSystem::Finish() {
 
 std::size_t ParticleSystem::BuildBillboards(Mesh& mesh, const glm::vec3& cameraRight,
                                             const glm::vec3& cameraUp,
-                                            const glm::vec3& cameraForward) const {
+                                            const glm::vec3& cameraForward,
+                                            const glm::vec4& uvRect) const {
     const bool local = main.simulationSpace == ParticleSimulationSpace::Local;
     const glm::mat4& toWorld = transform()->localToWorldMatrix();
     std::vector<glm::vec3> centers(particles_.size());
@@ -371,7 +373,10 @@ std::size_t ParticleSystem::BuildBillboards(Mesh& mesh, const glm::vec3& cameraR
         // Bottom-left, top-left, top-right, bottom-right: clockwise as the camera sees it.
         positions.insert(positions.end(), {centers[i] - right - up, centers[i] - right + up,
                                            centers[i] + right + up, centers[i] + right - up});
-        uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+        uvs.insert(uvs.end(), {{uvRect.x, uvRect.y},
+                               {uvRect.x, uvRect.w},
+                               {uvRect.z, uvRect.w},
+                               {uvRect.z, uvRect.y}});
         for (int k = 0; k < 4; ++k) {
             normals.push_back(-cameraForward);
             colors.push_back(p.color);

@@ -9,11 +9,13 @@
 
 #include "engine/Core/Component.h"
 #include "engine/Core/Delegate.h"
+#include "engine/Core/Ref.h"
 #include "engine/Particles/ParticleCurves.h"
 #include "engine/Render/Mesh.h"
 
 namespace Engine {
 
+class Camera;
 class Material;
 
 enum class ParticleSimulationSpace { Local, World };
@@ -56,7 +58,7 @@ struct Particle {
 // (set them before Play or between plays); the world steps every playing system after Update
 // and routines, in game time (or real time with `main.useUnscaledTime`). Random draws come from
 // the system's own generator, seeded from the game's random source at Play (or `randomSeed`), so
-// runs under the test clock repeat exactly. Drawing: BuildBillboards makes camera-facing quads.
+// runs under the test clock repeat exactly. Drawn as camera-facing quads (see UpdateDrawing).
 class ParticleSystem : public Component {
 public:
     struct Main {
@@ -114,7 +116,10 @@ public:
         MinMaxCurve angularVelocity{0.0f};  // degrees per second
     } rotationOverLifetime;
     struct Renderer {
-        std::string texture;  // sprite or texture name; empty for a soft round dot
+        bool enabled = true;
+        // Sprite name (from the built art); empty or unknown: a soft round dot.
+        std::string texture;
+        // Replaces the default look (unlit, blended, tinted by the particle colours).
         std::shared_ptr<Material> material;
     } renderer;
 
@@ -147,17 +152,25 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     // Replaces `mesh` with one quad per particle facing a camera with these world axes (one
-    // sub-mesh, positions in world space, uv 0-1, vertex colours = particle colours), farthest
-    // first along `cameraForward`. Returns the number of quads.
+    // sub-mesh, positions in world space, uv over `uvRect` (u0, v0, u1, v1), vertex colours =
+    // particle colours), farthest first along `cameraForward`. Returns the number of quads.
     std::size_t BuildBillboards(Mesh& mesh, const glm::vec3& cameraRight, const glm::vec3& cameraUp,
-                                const glm::vec3& cameraForward) const;
+                                const glm::vec3& cameraForward,
+                                const glm::vec4& uvRect = glm::vec4(0, 0, 1, 1)) const;
 
     // Steps the simulation by this frame's time (called by the world's particle system).
     void Step();
+    // Brings the drawn quads up to date for `camera` (null: nothing is drawn). The quads live on
+    // a separate root object ("<name> particles") with a MeshFilter and MeshRenderer, on this
+    // object's layer; called by the world's particle system before the frame is rendered.
+    void UpdateDrawing(const Camera* camera);
+    // The object the quads are drawn with, once there has been something to draw.
+    GameObject* drawingObject() const { return drawing_.object.Get(); }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Rng {
@@ -176,7 +189,17 @@ private:
     std::vector<ParticleSystem*> Family(bool withChildren);
     glm::vec3 Gravity() const;
 
+    struct Drawing {
+        Ref<GameObject> object;
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;  // the default look, for `texture`
+        std::string texture;
+        glm::vec4 uvRect{0, 0, 1, 1};
+    };
+    void HideDrawing();
+
     std::vector<Particle> particles_;
+    Drawing drawing_;
     Rng rng_;
     float time_ = 0.0f;
     float delayLeft_ = 0.0f;

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Render/Ray.h"
+
 namespace Engine {
 
 class Collider;
@@ -68,6 +70,10 @@ public:
     static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                              float maxDistance = kInfinity,
                                              LayerMask layerMask = kDefaultRaycastLayers);
+    static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
+                                             LayerMask layerMask = kDefaultRaycastLayers) {
+        return Raycast(ray.origin, ray.direction, maxDistance, layerMask);
+    }
     // Every collider the ray meets (its nearest hit each), nearest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = kInfinity,
