@@ -7,10 +7,16 @@
 #include "engine/Fracture/FractureBody.h"
 #include "engine/Fracture/ShellBuilder.h"
 #include "engine/Fracture/ShellFracture.h"
+#include "engine/Particles/ParticleSystem.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/MeshCollider.h"
-#include "engine/Particles/ParticleSystem.h"
 #include "engine/Physics/Rigidbody.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Light.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/Render/MeshRenderer.h"
+#include "engine/Render/Primitives.h"
 
 namespace Content {
 
@@ -69,18 +75,49 @@ private:
 }  // namespace
 
 void BuildKitsDemoStage() {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform()->SetPosition(glm::vec3(0.0f, 3.4f, -8.5f));
+    cameraObject->transform()->LookAt(glm::vec3(0.0f, 1.3f, 0.0f));
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = 45.0f;
+    camera->clearFlags = CameraClearFlags::Gradient;
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles(glm::vec3(50.0f, 30.0f, 0.0f));
+    sun->AddComponent<Light>();
+
     GameObject* floor = GameObject::Create("Floor");
     floor->transform()->SetPosition(glm::vec3(0, -0.25f, 0));
     floor->AddComponent<BoxCollider>()->SetSize(glm::vec3(12, 0.5f, 12));
+    GameObject* floorLook = GameObject::Create("Floor Look", floor->transform());
+    floorLook->transform()->SetLocalPosition(glm::vec3(0, 0.25f, 0));
+    floorLook->AddComponent<MeshFilter>()->SetMesh(Primitives::Plane(glm::vec2(40.0f)));
+    auto floorMaterial =
+        std::make_shared<Material>(MaterialKind::Lit, glm::vec4(0.93f, 0.89f, 0.84f, 1));
+    floorMaterial->gloss = 0.15f;
+    floorLook->AddComponent<MeshRenderer>()->SetMaterial(floorMaterial);
 }
 
 FractureBody* BuildKitsDemoPhysics() {
     GameObject* rock = GameObject::Create("Rock");
     rock->transform()->SetPosition(glm::vec3(0, 2.2f, 0));
     rock->transform()->SetEulerAngles(glm::vec3(8, 25, -5));
+    rock->transform()->SetLocalScale(glm::vec3(0.8f));
     const auto mesh = ShellBuilder::Rock(ShellBuilder::RockPreset(RockShape::Square, 11));
+    rock->AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto stone = std::make_shared<Material>(MaterialKind::Lit, glm::vec4(0.62f, 0.55f, 0.50f, 1));
+    stone->name = "rock";
+    stone->gloss = 0.2f;
+    auto inside = std::make_shared<Material>(MaterialKind::Lit, glm::vec4(0.80f, 0.66f, 0.52f, 1));
+    inside->name = "rock inside";
+    inside->gloss = 0.1f;
+    auto* look = rock->AddComponent<MeshRenderer>();
+    look->SetMaterials({stone, inside});
+    look->SetContactShadow(true);
     auto* body = rock->AddComponent<FractureBody>();
     body->mesh = mesh;
+    body->materials = {stone, inside};
     ShellFractureOptions cut;
     cut.pieces = 14;
     cut.seed = 5;
@@ -95,7 +132,7 @@ FractureBody* BuildKitsDemoPhysics() {
 
 void BuildKitsDemoParticles(FractureBody* rock) {
     GameObject* confetti = GameObject::Create("Confetti");
-    confetti->transform()->SetPosition(glm::vec3(0, 0.6f, 0));
+    confetti->transform()->SetPosition(glm::vec3(0, 0.4f, 1.5f));
     confetti->transform()->SetEulerAngles(glm::vec3(-90, 0, 0));  // emit upward
     ParticlePresets::Confetti(*confetti->AddComponent<ParticleSystem>());
     confetti->AddComponent<BurstOnShatter>()->watched = rock;

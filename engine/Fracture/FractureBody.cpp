@@ -1,5 +1,6 @@
 #include "engine/Fracture/FractureBody.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Core/GameObject.h"
@@ -10,11 +11,19 @@
 #include "engine/Fracture/ShellFracture.h"
 #include "engine/Physics/MeshCollider.h"
 #include "engine/Physics/Physics.h"
+#include "engine/Physics/PhysicsWorld.h"
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Render/MeshFilter.h"
 #include "engine/Render/MeshRenderer.h"
 
 namespace Engine {
+namespace {
+
+// Neighbouring pieces share a cut face: hulls sinking less than this (per unit of scale) into
+// each other only touch.
+constexpr float kTouchingDepth = 0.02f;
+
+}  // namespace
 
 void FractureBody::SetSimulationType(FractureSimulation type) {
     simulationType_ = type;
@@ -158,19 +167,32 @@ bool FractureBody::Demolish() {
             }
         }
     }
-    // Pieces of a hollow shell collide as convex hulls, which overlap where the cavity was:
-    // pieces of one demolition pass through each other.
+    // Pieces of a hollow shell collide as convex hulls, which overlap where the cavity was: such
+    // pieces of one demolition pass through each other (neighbours that only touch still collide).
     std::vector<MeshCollider*> colliders;
+    std::vector<std::vector<glm::vec3>> hulls;
     for (const Ref<GameObject>& piece : fragmentObjects_) {
-        if (GameObject* object = piece.Get(); object && !object->isDestroying()) {
-            if (auto* collider = object->GetComponent<MeshCollider>()) {
-                colliders.push_back(collider);
-            }
+        GameObject* object = piece.Get();
+        if (!object || object->isDestroying()) {
+            continue;
         }
+        auto* collider = object->GetComponent<MeshCollider>();
+        if (!collider || !collider->isActiveAndEnabled() || !collider->sharedMesh()) {
+            continue;
+        }
+        std::vector<glm::vec3> points;
+        for (const glm::vec3& v : collider->sharedMesh()->vertices()) {
+            points.push_back(object->transform()->TransformPoint(v));
+        }
+        colliders.push_back(collider);
+        hulls.push_back(std::move(points));
     }
+    const float tolerance = kTouchingDepth * std::max({scale.x, scale.y, scale.z, 1e-3f});
     for (std::size_t a = 0; a < colliders.size(); ++a) {
         for (std::size_t b = a + 1; b < colliders.size(); ++b) {
-            Physics::IgnoreCollision(*colliders[a], *colliders[b]);
+            if (PhysicsWorld::HullPenetration(hulls[a], hulls[b]) > tolerance) {
+                Physics::IgnoreCollision(*colliders[a], *colliders[b]);
+            }
         }
     }
     if (madeByDemolition_) {

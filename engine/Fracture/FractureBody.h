@@ -25,8 +25,8 @@ enum class FractureSimulation {
 // fragment, under the same parent and on the same layer, each with a FractureBody of its own
 // (so it can be demolished again into smaller pieces), a MeshCollider of its piece and a
 // Rigidbody; `onFragmentCreated` runs for each new object before any of them wakes, which is
-// where the game adds its own components and sets the layer. Fragments of one demolition do not
-// collide with each other (their hulls overlap where a shell was hollow). Fragments come from
+// where the game adds its own components and sets the layer. Fragments of one demolition whose
+// hulls overlap (where a shell was hollow) do not collide with each other. Fragments come from
 // `fragments` when made ahead (ShellFracture::Split), or are cut from `mesh` at demolition time.
 //
 // While the component is disabled its Rigidbody (if any) is held kinematic and Demolish and

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -290,6 +291,31 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
         }
     }
     return ordered;
+}
+
+float PhysicsWorld::HullPenetration(const std::vector<glm::vec3>& a,
+                                    const std::vector<glm::vec3>& b) {
+    if (a.empty() || b.empty()) {
+        return 0.0f;
+    }
+    auto hull = [](const std::vector<glm::vec3>& points) {
+        auto shape = std::make_unique<btConvexHullShape>();
+        for (const glm::vec3& p : points) {
+            shape->addPoint(ToBt(p), false);
+        }
+        shape->recalcLocalAabb();
+        shape->setMargin(0.0f);
+        return shape;
+    };
+    const auto ha = hull(a);
+    const auto hb = hull(b);
+    const btTransform identity = btTransform::getIdentity();
+    btGjkEpaSolver2::sResults results;
+    if (!btGjkEpaSolver2::Penetration(ha.get(), identity, hb.get(), identity, btVector3(1, 0, 0),
+                                      results)) {
+        return 0.0f;
+    }
+    return std::max(0.0f, -static_cast<float>(results.distance));
 }
 
 // ---------------------------------------------------------------------------------------------

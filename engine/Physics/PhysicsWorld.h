@@ -47,6 +47,10 @@ public:
 
     void IgnoreLayerCollision(int a, int b, bool ignore);
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    // How deep the convex hulls of two point sets sink into each other: 0 when apart or only
+    // touching, else an estimate of the penetration depth (in the points' units; it grows with
+    // the overlap but may fall short of the exact depth).
+    static float HullPenetration(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b);
     bool GetIgnoreLayerCollision(int a, int b) const;
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& gravity);

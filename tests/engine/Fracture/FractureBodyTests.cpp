@@ -159,25 +159,33 @@ TEST_F(FractureBodyTest, ActivateReleasesKeptPiecesAndDisablingHoldsThem) {
     body->SetSimulationType(FractureSimulation::Inactive);
     ASSERT_TRUE(body->Demolish());
     auto pieces = Live(body->fragmentObjects());
-    ASSERT_GE(pieces.size(), 2u);
-    auto* released = pieces[0]->GetComponent<FractureBody>();
-    auto* held = pieces[1]->GetComponent<FractureBody>();
+    ASSERT_GE(pieces.size(), 3u);
+    // One piece is held (disabled); every other one is released and falls to the floor.
+    auto* held = pieces[0]->GetComponent<FractureBody>();
     held->SetEnabled(false);
     held->Activate();  // ignored while disabled
-    released->Activate();
-    EXPECT_EQ(released->simulationType(), FractureSimulation::Dynamic);
     EXPECT_EQ(held->simulationType(), FractureSimulation::Inactive);
-    const glm::vec3 heldAt = pieces[1]->transform()->position();
-    const float releasedY = pieces[0]->transform()->position().y;
-    test.RunFor(0.5, 0.02);
-    EXPECT_LT(pieces[0]->transform()->position().y, releasedY - 0.5f);
-    EXPECT_EQ(pieces[1]->transform()->position(), heldAt);
+    float releasedHeight = 0.0f;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        auto* piece = pieces[i]->GetComponent<FractureBody>();
+        piece->Activate();
+        EXPECT_EQ(piece->simulationType(), FractureSimulation::Dynamic);
+        releasedHeight += pieces[i]->transform()->position().y;
+    }
+    const glm::vec3 heldAt = pieces[0]->transform()->position();
+    test.RunFor(2.0, 0.02);
+    float fallenHeight = 0.0f;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        fallenHeight += pieces[i]->transform()->position().y;
+    }
+    EXPECT_LT(fallenHeight / (pieces.size() - 1), releasedHeight / (pieces.size() - 1) - 1.5f);
+    EXPECT_EQ(pieces[0]->transform()->position(), heldAt);
     EXPECT_FALSE(held->Demolish());
-    // Enabled again while dynamic, it falls.
+    // Made dynamic while disabled, it stays put until enabled.
     held->SetSimulationType(FractureSimulation::Dynamic);
-    EXPECT_TRUE(pieces[1]->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_TRUE(pieces[0]->GetComponent<Rigidbody>()->isKinematic());
     held->SetEnabled(true);
-    EXPECT_FALSE(pieces[1]->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(pieces[0]->GetComponent<Rigidbody>()->isKinematic());
 }
 
 // The hammer's path: a kept piece is struck, made dynamic and demolished into flying pieces.
