@@ -41,8 +41,13 @@ TEST(KitsDemoSceneTest, TheRockShattersOnTheFloorAndTheConfettiBursts) {
         EXPECT_GT(piece->transform()->position().y, -0.1f) << piece->name();
         EXPECT_LT(piece->transform()->position().y, 2.0f) << piece->name();
     }
-    EXPECT_EQ(test.log().Count(LogLevel::Error), 0);
-    EXPECT_EQ(test.log().Count(LogLevel::Warning), 0);
+    // Without the built art the confetti falls back to round dots, and says so.
+    for (const LogLine& line : test.log().Lines()) {
+        EXPECT_TRUE(line.level == LogLevel::Info ||
+                    (line.level == LogLevel::Warning &&
+                     line.text.find("confetti_piece") != std::string::npos))
+            << line.text;
+    }
 }
 
 }  // namespace
