@@ -37,6 +37,11 @@ void FractureBody::Activate() {
 }
 
 void FractureBody::Awake() {
+    TakeMeshAndLooks();
+    ApplySimulation();
+}
+
+void FractureBody::TakeMeshAndLooks() {
     // Set up like any drawn object: the mesh and looks come from its filter and renderer.
     if (!mesh) {
         if (const auto* filter = GetComponent<MeshFilter>()) {
@@ -48,7 +53,6 @@ void FractureBody::Awake() {
             materials = renderer->materials();
         }
     }
-    ApplySimulation();
 }
 
 void FractureBody::OnEnable() {
@@ -92,6 +96,7 @@ bool FractureBody::Demolish() {
     if (!isActiveAndEnabled() || demolished_) {
         return false;
     }
+    TakeMeshAndLooks();
     const std::shared_ptr<const FragmentList> pieces = PiecesToBreakInto();
     if (!pieces || pieces->empty()) {
         return false;

@@ -73,6 +73,7 @@ protected:
 
 private:
     void ApplySimulation();
+    void TakeMeshAndLooks();
     std::shared_ptr<const FragmentList> PiecesToBreakInto();
 
     FractureSimulation simulationType_ = FractureSimulation::Dynamic;

@@ -8,6 +8,9 @@
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/PhysicsTestScenes.h"
 #include "engine/Physics/Rigidbody.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/Render/MeshRenderer.h"
 #include "engine/Testing/TestWorld.h"
 
 using namespace Engine;
@@ -238,6 +241,40 @@ TEST_F(FractureBodyTest, PiecesMadeAheadAreUsedAsTheyAre) {
     auto* first = pieces.front()->GetComponent<FractureBody>();
     ASSERT_TRUE(first->Demolish());
     EXPECT_EQ(first->fragmentObjects().size(), (*body->fragments)[0].pieces->size());
+}
+
+TEST_F(FractureBodyTest, FragmentsAreDrawnWithTheBodysLooks) {
+    auto stone = std::make_shared<Material>(MaterialKind::Lit);
+    auto inside = std::make_shared<Material>(MaterialKind::Lit);
+    // Set up as content does: the looks on the object's renderer.
+    rock->AddComponent<MeshFilter>()->SetMesh(rockMesh);
+    rock->AddComponent<MeshRenderer>()->SetMaterials({stone, inside});
+    GameObject* other = GameObject::Create("Other");
+    auto* plain = other->AddComponent<FractureBody>();
+    plain->mesh = rockMesh;
+    plain->pieceCount = 3;
+    GameObject* third = GameObject::Create("Third");
+    auto* single = third->AddComponent<FractureBody>();
+    single->mesh = rockMesh;
+    single->pieceCount = 3;
+    single->materials = {stone};
+
+    body->mesh.reset();  // taken from the MeshFilter
+    body->materials.clear();
+    ASSERT_TRUE(body->Demolish());
+    EXPECT_EQ(body->mesh, rockMesh);
+    for (const auto& piece : body->fragmentObjects()) {
+        const auto* renderer = piece->GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->materials(), (std::vector<std::shared_ptr<Material>>{stone, inside}));
+        EXPECT_EQ(piece->GetComponent<MeshFilter>()->mesh(),
+                  piece->GetComponent<FractureBody>()->mesh);
+    }
+    ASSERT_TRUE(single->Demolish());  // one look: the cuts wear it too
+    EXPECT_EQ(single->fragmentObjects().front()->GetComponent<MeshRenderer>()->materials(),
+              (std::vector<std::shared_ptr<Material>>{stone, stone}));
+    ASSERT_TRUE(plain->Demolish());  // no looks: nothing to draw with
+    EXPECT_EQ(plain->fragmentObjects().front()->GetComponent<MeshRenderer>(), nullptr);
 }
 
 }  // namespace

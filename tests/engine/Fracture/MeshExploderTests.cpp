@@ -5,6 +5,9 @@
 #include "engine/Fracture/MeshExploder.h"
 #include "engine/Fracture/ShellBuilder.h"
 #include "engine/Physics/MeshCollider.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/Render/MeshRenderer.h"
 #include "engine/Testing/TestWorld.h"
 
 using namespace Engine;
@@ -80,6 +83,19 @@ TEST_F(MeshExploderTest, ChunksFlyOutShrinkAndVanishThenTheCallbackRuns) {
     EXPECT_TRUE(exploder->chunkObjects().empty());
     test.RunFor(1.0, 1.0 / 60.0);
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(MeshExploderTest, ChunksWearTheLooksOfTheExplodedObject) {
+    GameObject* vase = GameObject::Create("Vase");
+    vase->AddComponent<MeshFilter>()->SetMesh(eggMesh);
+    auto glaze = std::make_shared<Material>(MaterialKind::Lit);
+    vase->AddComponent<MeshRenderer>()->SetMaterial(glaze);
+    ASSERT_TRUE(exploder->Explode(vase));
+    for (GameObject* chunk : exploder->chunkObjects()) {
+        ASSERT_NE(chunk->GetComponent<MeshRenderer>(), nullptr);
+        EXPECT_EQ(chunk->GetComponent<MeshRenderer>()->material(), glaze);
+        EXPECT_GT(chunk->GetComponent<MeshFilter>()->mesh()->triangleCount(), 0u);
+    }
 }
 
 TEST_F(MeshExploderTest, FindsWhatItMayBreakByMarkerOrTag) {
