@@ -17,6 +17,7 @@
 #include "engine/Render/MeshFilter.h"
 #include "engine/Render/MeshRenderer.h"
 #include "engine/Render/Primitives.h"
+#include "engine/Tween/Tween.h"
 
 namespace Content {
 
@@ -138,12 +139,32 @@ void BuildKitsDemoParticles(FractureBody* rock) {
     confetti->AddComponent<BurstOnShatter>()->watched = rock;
 }
 
+void BuildKitsDemoTween() {
+    GameObject* ball = GameObject::Create("Tweened Ball");
+    ball->transform()->SetPosition(glm::vec3(-1.1f, 2.5f, -1.2f));
+    ball->AddComponent<MeshFilter>()->SetMesh(Primitives::Sphere(0.45f, 48, 24));
+    auto gold =
+        std::make_shared<Material>(MaterialKind::Finished, glm::vec4(1.0f, 0.80f, 0.35f, 1));
+    gold->metallic = 0.85f;
+    gold->gloss = 0.8f;
+    auto* look = ball->AddComponent<MeshRenderer>();
+    look->SetMaterial(gold);
+    look->SetContactShadow(true);
+    Tween::MoveY(ball->transform(), 3.1f, 0.8f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
+    Tween::Rotate(ball->transform(), glm::vec3(0.0f, 360.0f, 0.0f), 2.0f, RotateMode::FullTurns)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Restart);
+}
+
 void RegisterKitsDemoScene() {
     SceneManager::Register("kits-demo", [] {
         World::BuildScope scope(World::Current());
         BuildKitsDemoStage();
         FractureBody* rock = BuildKitsDemoPhysics();
         BuildKitsDemoParticles(rock);
+        BuildKitsDemoTween();
     });
 }
 

@@ -11,8 +11,8 @@ using namespace Engine;
 
 namespace {
 
-// The demo's rock falls, shatters where it lands, the pieces settle on the floor, and the
-// confetti goes off.
+// The demo's rock falls, shatters where it lands, the pieces settle on the floor, the confetti
+// goes off, and the ball moves on its tweens.
 TEST(KitsDemoSceneTest, TheRockShattersOnTheFloorAndTheConfettiBursts) {
     Testing::TestWorld test;
     Content::RegisterKitsDemoScene();
@@ -25,11 +25,18 @@ TEST(KitsDemoSceneTest, TheRockShattersOnTheFloorAndTheConfettiBursts) {
         }
     }
     ASSERT_NE(rock, nullptr);
+    GameObject* ball = nullptr;
+    for (GameObject* object : test.world().AllGameObjects()) {
+        ball = object->name() == "Tweened Ball" ? object : ball;
+    }
+    ASSERT_NE(ball, nullptr);
+    const float ballStart = ball->transform()->position().y;
     ASSERT_TRUE(test.StepUntil([&] { return rock->demolished(); }, 300, 0.016));
     EXPECT_FALSE(rock->gameObject()->activeSelf());
     const auto pieces = rock->fragmentObjects();
     EXPECT_GE(pieces.size(), 14u);
 
+    EXPECT_GT(ball->transform()->position().y, ballStart + 0.1f);  // bobbing up
     test.Step(2, 0.016);
     auto* confetti = FindObjectOfType<ParticleSystem>();
     ASSERT_NE(confetti, nullptr);
