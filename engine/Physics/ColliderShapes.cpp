@@ -193,6 +193,20 @@ bool ShapeFactory::Build(ColliderEntry& entry, const glm::vec3& scale, bool forc
     return false;
 }
 
+glm::vec3 ColliderCenter(const Collider& collider) {
+    switch (collider.shape()) {
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider&>(collider).center();
+        case ColliderShape::Sphere:
+            return static_cast<const SphereCollider&>(collider).center();
+        case ColliderShape::Capsule:
+            return static_cast<const CapsuleCollider&>(collider).center();
+        case ColliderShape::Mesh:
+            break;
+    }
+    return glm::vec3(0.0f);
+}
+
 bool MeshTriangleWorld(const ColliderEntry& entry, int triangleIndex, glm::vec3 out[3]) {
     if (!entry.mesh || triangleIndex < 0 ||
         static_cast<std::size_t>(triangleIndex) * 3 + 2 >= entry.mesh->indices.size()) {

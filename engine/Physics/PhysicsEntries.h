@@ -126,6 +126,9 @@ private:
     std::map<const Mesh*, Cached> cache_;
 };
 
+// The centre offset of box, sphere and capsule colliders (local units); zero for meshes.
+glm::vec3 ColliderCenter(const Collider& collider);
+
 // A triangle of a mesh collider in world space, for hit details.
 bool MeshTriangleWorld(const ColliderEntry& entry, int triangleIndex, glm::vec3 out[3]);
 
@@ -164,6 +167,16 @@ struct WorldState {
     // The collider a Bullet hit refers to (a compound's child by index, or its mesh child).
     Collider* Resolve(const btCollisionObject* object, int shapePart, int index) const;
     ColliderEntry* ResolveEntry(const btCollisionObject* object, int shapePart, int index) const;
+
+    // Changing the world from inside the step is a bug: throws std::logic_error naming `what`.
+    void RequireUnlocked(const char* what) const;
+    // Takes an object out of the Bullet world (waking what rested on it); it rejoins at the next
+    // sync. A body's velocities are kept in its component.
+    void TakeOut(ColliderEntry& entry);
+    void TakeOut(BodyEntry& body);
+    void WakeAround(const btCollisionObject* object);
+    // The collision filter group of a layer.
+    static int LayerGroup(int layer);
 };
 
 // The physics world's way into the components' registration fields.

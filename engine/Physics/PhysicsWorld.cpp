@@ -27,12 +27,6 @@ btVector3 ToBt(const glm::vec3& v) {
 glm::vec3 ToGlm(const btVector3& v) {
     return glm::vec3(v.x(), v.y(), v.z());
 }
-btQuaternion ToBt(const glm::quat& q) {
-    return btQuaternion(q.x, q.y, q.z, q.w);
-}
-glm::quat ToGlm(const btQuaternion& q) {
-    return glm::quat(q.w(), q.x(), q.y(), q.z());
-}
 
 bool IsStaticLike(const btBroadphaseProxy* proxy) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -54,10 +48,6 @@ struct PairFilter : btOverlapFilterCallback {
     }
     const WorldState& state;
 };
-
-int Group(int layer) {
-    return static_cast<int>(1u << static_cast<unsigned>(layer));
-}
 
 // Wakes the bodies near a removed or changed object so nothing stays resting on thin air.
 struct WakeCallback : btBroadphaseAabbCallback {
@@ -146,6 +136,48 @@ Collider* WorldState::Resolve(const btCollisionObject* object, int shapePart, in
     return entry ? entry->collider : nullptr;
 }
 
+void WorldState::RequireUnlocked(const char* what) const {
+    if (locked) {
+        throw std::logic_error(std::string(what) + " inside the physics step");
+    }
+}
+
+void WorldState::WakeAround(const btCollisionObject* object) {
+    if (!object || !object->getCollisionShape()) {
+        return;
+    }
+    btVector3 min, max;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+    const btVector3 pad(0.05f, 0.05f, 0.05f);
+    WakeCallback wake;
+    broadphase->aabbTest(min - pad, max + pad, wake);
+}
+
+void WorldState::TakeOut(ColliderEntry& entry) {
+    if (entry.inWorld) {
+        WakeAround(entry.object.get());
+        world->removeCollisionObject(entry.object.get());
+        entry.inWorld = false;
+    }
+}
+
+void WorldState::TakeOut(BodyEntry& body) {
+    if (body.inWorld) {
+        if (!body.kinematic) {
+            PendingMotion& pending = Internals::Pending(*body.rigidbody);
+            pending.velocity = ToGlm(body.rigid()->getLinearVelocity());
+            pending.angularVelocity = ToGlm(body.rigid()->getAngularVelocity());
+        }
+        WakeAround(body.body.get());
+        world->removeRigidBody(body.rigid());
+        body.inWorld = false;
+    }
+}
+
+int WorldState::LayerGroup(int layer) {
+    return static_cast<int>(1u << static_cast<unsigned>(layer));
+}
+
 bool WorldState::PairIgnored(const btCollisionObject* a, const btCollisionObject* b) const {
     if (ignoredPairs.empty()) {
         return false;
@@ -182,48 +214,6 @@ using namespace PhysicsDetail;
 
 namespace {
 
-btTransform PoseOf(const Transform& t) {
-    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
-}
-
-void RequireUnlocked(const WorldState& state, const char* what) {
-    if (state.locked) {
-        throw std::logic_error(std::string(what) + " inside the physics step");
-    }
-}
-
-void WakeAround(WorldState& state, const btCollisionObject* object) {
-    if (!object || !object->getCollisionShape()) {
-        return;
-    }
-    btVector3 min, max;
-    object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
-    const btVector3 pad(0.05f, 0.05f, 0.05f);
-    WakeCallback wake;
-    state.broadphase->aabbTest(min - pad, max + pad, wake);
-}
-
-void RemoveStaticFromWorld(WorldState& state, ColliderEntry& entry) {
-    if (entry.inWorld) {
-        WakeAround(state, entry.object.get());
-        state.world->removeCollisionObject(entry.object.get());
-        entry.inWorld = false;
-    }
-}
-
-void RemoveBodyFromWorld(WorldState& state, BodyEntry& body) {
-    if (body.inWorld) {
-        if (!body.kinematic) {
-            PendingMotion& pending = Internals::Pending(*body.rigidbody);
-            pending.velocity = ToGlm(body.rigid()->getLinearVelocity());
-            pending.angularVelocity = ToGlm(body.rigid()->getAngularVelocity());
-        }
-        WakeAround(state, body.body.get());
-        state.world->removeRigidBody(body.rigid());
-        body.inWorld = false;
-    }
-}
-
 Rigidbody* RegisteredBodyOn(const GameObject& object) {
     for (Rigidbody* body : object.GetComponents<Rigidbody>()) {
         if (Internals::Entry(*body)) {
@@ -253,7 +243,7 @@ PhysicsWorld* PhysicsWorld::Find(const World& world) {
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-    RequireUnlocked(*state_, "adding a collider");
+    state_->RequireUnlocked("adding a collider");
     if (Internals::Entry(collider)) {
         return;
     }
@@ -270,18 +260,18 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-    RequireUnlocked(*state_, "removing a collider");
+    state_->RequireUnlocked("removing a collider");
     ColliderEntry* entry = Internals::Entry(collider);
     if (!entry) {
         return;
     }
     if (BodyEntry* body = entry->body) {
         // The compound refers to this collider's shape: take the body out until it is rebuilt.
-        RemoveBodyFromWorld(*state_, *body);
+        state_->TakeOut(*body);
         std::erase(body->colliders, entry);
         body->shapeDirty = true;
     }
-    RemoveStaticFromWorld(*state_, *entry);
+    state_->TakeOut(*entry);
     const std::uint64_t id = collider.GetInstanceID();
     std::erase_if(state_->touching, [id](const auto& item) {
         return item.first.first == id || item.first.second == id;
@@ -296,7 +286,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
     if (ColliderEntry* entry = Internals::Entry(collider)) {
-        RequireUnlocked(*state_, "changing a collider");
+        state_->RequireUnlocked("changing a collider");
         entry->shapeDirty = true;
         if (entry->body) {
             entry->body->shapeDirty = true;
@@ -305,7 +295,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
-    RequireUnlocked(*state_, "adding a rigidbody");
+    state_->RequireUnlocked("adding a rigidbody");
     if (Internals::Entry(rigidbody) || RegisteredBodyOn(*rigidbody.gameObject())) {
         if (!Internals::Entry(rigidbody)) {
             Log::Warning("'{}' has more than one Rigidbody; only the first one is simulated",
@@ -319,7 +309,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     Internals::World(rigidbody) = this;
     for (auto& entry : state_->colliders) {
         if (entry->collider->gameObject() == rigidbody.gameObject()) {
-            RemoveStaticFromWorld(*state_, *entry);
+            state_->TakeOut(*entry);
             entry->object.reset();
             entry->body = body.get();
             entry->shapeDirty = true;
@@ -336,13 +326,13 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
-    RequireUnlocked(*state_, "removing a rigidbody");
+    state_->RequireUnlocked("removing a rigidbody");
     BodyEntry* body = Internals::Entry(rigidbody);
     if (!body) {
         return;
     }
     // Removing keeps the motion in the component, so a re-enabled body carries on.
-    RemoveBodyFromWorld(*state_, *body);
+    state_->TakeOut(*body);
     for (ColliderEntry* entry : body->colliders) {
         entry->body = nullptr;
         entry->shapeDirty = true;
@@ -355,397 +345,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
 
 void PhysicsWorld::BodyChanged(Rigidbody& rigidbody) {
     if (BodyEntry* body = Internals::Entry(rigidbody)) {
-        RequireUnlocked(*state_, "changing a rigidbody");
+        state_->RequireUnlocked("changing a rigidbody");
         body->propertiesDirty = true;
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Bringing Bullet up to date with the components
-
-namespace {
-
-glm::vec3 CenterOf(const Collider& collider) {
-    switch (collider.shape()) {
-        case ColliderShape::Box:
-            return static_cast<const BoxCollider&>(collider).center();
-        case ColliderShape::Sphere:
-            return static_cast<const SphereCollider&>(collider).center();
-        case ColliderShape::Capsule:
-            return static_cast<const CapsuleCollider&>(collider).center();
-        case ColliderShape::Mesh:
-            break;
-    }
-    return glm::vec3(0.0f);
-}
-
-void SyncStatic(WorldState& state, ColliderEntry& entry) {
-    Collider& collider = *entry.collider;
-    const Transform& t = *collider.transform();
-    const glm::vec3 scale = t.lossyScale();
-    const int layer = collider.gameObject()->layer();
-    const bool trigger = collider.isTrigger();
-    if (entry.Stale(scale)) {
-        RemoveStaticFromWorld(state, entry);
-        const bool ok = state.shapes.Build(entry, scale, false);
-        entry.builtScale = scale;
-        entry.shapeDirty = false;
-        entry.transformVersion = ~0ull;
-        if (!ok) {
-            entry.object.reset();
-            return;
-        }
-        if (!entry.object) {
-            entry.object.reset(new btCollisionObject());
-            entry.object->setUserPointer(static_cast<EntryBase*>(&entry));
-        }
-        entry.object->setCollisionShape(entry.shape.get());
-    }
-    if (!entry.object) {
-        return;
-    }
-    if (layer != entry.layer || trigger != entry.trigger) {
-        RemoveStaticFromWorld(state, entry);
-        entry.layer = layer;
-        entry.trigger = trigger;
-        int flags = entry.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
-        flags = trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
-                        : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        entry.object->setCollisionFlags(flags);
-    }
-    const std::uint64_t version = t.worldVersion();
-    const bool moved = version != entry.transformVersion;
-    if (moved) {
-        entry.object->setWorldTransform(
-            btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(CenterOf(collider)))));
-        entry.transformVersion = version;
-    }
-    if (!entry.inWorld) {
-        state.world->addCollisionObject(entry.object.get(), Group(layer),
-                                        static_cast<int>(state.layerCollisions[layer]));
-        entry.inWorld = true;
-    } else if (moved) {
-        state.world->updateSingleAabb(entry.object.get());
-    }
-}
-
-float DampingFor(float drag, double step) {
-    // Bullet scales velocity by (1 - d)^dt; match a division by (1 + drag * dt) per step.
-    if (drag <= 0.0f || step <= 0.0) {
-        return 0.0f;
-    }
-    const double perStep = 1.0 / (1.0 + drag * step);
-    return static_cast<float>(std::clamp(1.0 - std::pow(perStep, 1.0 / step), 0.0, 1.0));
-}
-
-void ApplyProperties(WorldState& state, BodyEntry& body) {
-    Rigidbody& rb = *body.rigidbody;
-    btRigidBody* rigid = body.rigid();
-    const bool kinematic = rb.isKinematic();
-    int flags = rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
-    flags = kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
-                      : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-    flags = body.trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
-                         : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    rigid->setCollisionFlags(flags);
-    if (kinematic) {
-        Internals::Pending(rb).velocity = glm::vec3(0.0f);
-        Internals::Pending(rb).angularVelocity = glm::vec3(0.0f);
-        rigid->setMassProps(0.0f, btVector3(0, 0, 0));
-        rigid->setLinearVelocity(btVector3(0, 0, 0));
-        rigid->setAngularVelocity(btVector3(0, 0, 0));
-        rigid->forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        const float mass = std::max(rb.mass(), 1e-4f);
-        btVector3 inertia(0, 0, 0);
-        if (rigid->getCollisionShape()) {
-            rigid->getCollisionShape()->calculateLocalInertia(mass, inertia);
-        }
-        rigid->setMassProps(mass, inertia);
-        if (rigid->getActivationState() == DISABLE_DEACTIVATION) {
-            rigid->forceActivationState(ACTIVE_TAG);
-        }
-    }
-    rigid->updateInertiaTensor();
-    int bodyFlags = rigid->getFlags();
-    if (rb.useGravity() && !kinematic) {
-        rigid->setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
-        rigid->setGravity(ToBt(state.gravity));
-    } else {
-        rigid->setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
-        rigid->setGravity(btVector3(0, 0, 0));
-    }
-    rigid->setDamping(DampingFor(rb.drag(), state.fixedStep),
-                      DampingFor(rb.angularDrag(), state.fixedStep));
-    body.dampingStep = state.fixedStep;
-    const std::uint32_t c = rb.constraints();
-    rigid->setLinearFactor(btVector3((c & kFreezePositionX) ? 0.0f : 1.0f,
-                                     (c & kFreezePositionY) ? 0.0f : 1.0f,
-                                     (c & kFreezePositionZ) ? 0.0f : 1.0f));
-    rigid->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0.0f : 1.0f,
-                                      (c & kFreezeRotationY) ? 0.0f : 1.0f,
-                                      (c & kFreezeRotationZ) ? 0.0f : 1.0f));
-    body.kinematic = kinematic;
-    body.propertiesDirty = false;
-}
-
-// The motion a body was given before it joined the world (velocities only on joining).
-void ApplyPending(BodyEntry& body, bool joining) {
-    PendingMotion& pending = Internals::Pending(*body.rigidbody);
-    btRigidBody* rigid = body.rigid();
-    if (!body.kinematic) {
-        if (joining) {
-            rigid->setLinearVelocity(ToBt(pending.velocity));
-            rigid->setAngularVelocity(ToBt(pending.angularVelocity));
-        }
-        const glm::vec3 zero(0.0f);
-        if (pending.impulse != zero || pending.force != zero || pending.torqueImpulse != zero ||
-            pending.torque != zero) {
-            rigid->applyCentralImpulse(ToBt(pending.impulse));
-            rigid->applyTorqueImpulse(ToBt(pending.torqueImpulse));
-            rigid->applyCentralForce(ToBt(pending.force));
-            rigid->applyTorque(ToBt(pending.torque));
-            rigid->activate(true);
-        }
-        if (pending.sleep) {
-            rigid->setLinearVelocity(btVector3(0, 0, 0));
-            rigid->setAngularVelocity(btVector3(0, 0, 0));
-            rigid->setActivationState(ISLAND_SLEEPING);
-        }
-    }
-    pending.impulse = pending.force = pending.torqueImpulse = pending.torque = glm::vec3(0.0f);
-    pending.sleep = false;
-}
-
-void SyncBody(WorldState& state, BodyEntry& body) {
-    Rigidbody& rb = *body.rigidbody;
-    const Transform& t = *rb.transform();
-    const glm::vec3 scale = t.lossyScale();
-    const int layer = rb.gameObject()->layer();
-    bool trigger = !body.colliders.empty();
-    for (ColliderEntry* c : body.colliders) {
-        trigger = trigger && c->collider->isTrigger();
-    }
-    bool rebuild = body.shapeDirty || rb.isKinematic() != body.kinematic;
-    for (ColliderEntry* c : body.colliders) {
-        rebuild = rebuild || c->Stale(scale);
-    }
-    const bool firstTime = !body.body->getCollisionShape();
-    if (rebuild || firstTime) {
-        RemoveBodyFromWorld(state, body);
-        auto* compound = new btCompoundShape(true, static_cast<int>(body.colliders.size()));
-        const bool forceConvex = !rb.isKinematic();
-        for (ColliderEntry* c : body.colliders) {
-            const bool ok = state.shapes.Build(*c, scale, forceConvex);
-            c->builtScale = scale;
-            c->shapeDirty = false;
-            if (!ok) {
-                continue;
-            }
-            if (forceConvex && c->collider->shape() == ColliderShape::Mesh &&
-                !static_cast<const MeshCollider*>(c->collider)->convex()) {
-                Log::Warning(
-                    "MeshCollider on '{}' is not convex: its dynamic Rigidbody uses "
-                    "the convex hull",
-                    rb.gameObject()->name());
-            }
-            compound->addChildShape(
-                btTransform(btQuaternion::getIdentity(), ToBt(CenterOf(*c->collider) * scale)),
-                c->shape.get());
-        }
-        body.body->setCollisionShape(compound);
-        body.compound.reset(compound);
-        body.shapeDirty = false;
-        body.propertiesDirty = true;
-    }
-    if (layer != body.layer || trigger != body.trigger) {
-        RemoveBodyFromWorld(state, body);
-        body.layer = layer;
-        body.trigger = trigger;
-        body.propertiesDirty = true;
-    }
-    if (body.propertiesDirty || body.dampingStep != state.fixedStep) {
-        if (rb.isKinematic() != body.kinematic) {
-            RemoveBodyFromWorld(state, body);
-        }
-        ApplyProperties(state, body);
-    }
-    btRigidBody* rigid = body.rigid();
-    const std::uint64_t version = t.worldVersion();
-    const bool moved = version != body.transformVersion || body.hasMoveTarget;
-    if (moved) {
-        btTransform pose = PoseOf(t);
-        if (body.hasMoveTarget) {
-            pose = btTransform(ToBt(body.moveRotation), ToBt(body.movePosition));
-        }
-        const bool teleport = body.transformVersion == ~0ull || !body.kinematic;
-        rigid->setWorldTransform(pose);
-        body.motion->setWorldTransform(pose);
-        if (teleport) {
-            rigid->setInterpolationWorldTransform(pose);
-            rigid->activate(true);
-        }
-        body.transformVersion = version;
-    }
-    if (!body.inWorld && static_cast<btCompoundShape*>(body.compound.get())->getNumChildShapes()) {
-        state.world->addRigidBody(rigid, Group(layer),
-                                  static_cast<int>(state.layerCollisions[layer]));
-        body.inWorld = true;
-        ApplyProperties(state, body);  // adding resets gravity
-        ApplyPending(body, true);
-    } else if (body.inWorld) {
-        if (moved) {
-            state.world->updateSingleAabb(rigid);
-        }
-        ApplyPending(body, false);
-    }
-}
-
-}  // namespace
-
-void PhysicsWorld::SyncTransforms() {
-    RequireUnlocked(*state_, "syncing transforms");
-    for (auto& body : state_->bodies) {
-        SyncBody(*state_, *body);
-    }
-    for (auto& entry : state_->colliders) {
-        if (!entry->body) {
-            SyncStatic(*state_, *entry);
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The step
-
-namespace {
-
-using TouchMap = std::map<std::pair<std::uint64_t, std::uint64_t>, WorldState::Touch>;
-
-void WriteBack(WorldState& state) {
-    for (auto& body : state.bodies) {
-        if (!body->inWorld) {
-            continue;
-        }
-        Transform& t = *body->rigidbody->transform();
-        if (body->kinematic) {
-            if (body->hasMoveTarget) {
-                body->hasMoveTarget = false;
-                t.SetPositionAndRotation(body->movePosition, body->moveRotation);
-                body->transformVersion = t.worldVersion();
-            }
-            continue;
-        }
-        const btRigidBody* rigid = body->rigid();
-        if (!rigid->isActive()) {
-            continue;
-        }
-        const btTransform& pose = rigid->getWorldTransform();
-        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-        body->transformVersion = t.worldVersion();
-    }
-}
-
-TouchMap CollectContacts(WorldState& state) {
-    TouchMap pairs;
-    btDispatcher& dispatcher = *state.dispatcher;
-    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        for (int p = 0; p < manifold->getNumContacts(); ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            if (point.getDistance() > 0.005f) {
-                continue;
-            }
-            Collider* a = state.Resolve(manifold->getBody0(), point.m_partId0, point.m_index0);
-            Collider* b = state.Resolve(manifold->getBody1(), point.m_partId1, point.m_index1);
-            if (!a || !b || a == b) {
-                continue;
-            }
-            glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
-            if (a->GetInstanceID() > b->GetInstanceID()) {
-                std::swap(a, b);
-                normal = -normal;
-            }
-            auto [it, added] = pairs.try_emplace({a->GetInstanceID(), b->GetInstanceID()});
-            WorldState::Touch& touch = it->second;
-            if (added) {
-                touch.a = a;
-                touch.b = b;
-                touch.contact = ContactPair{a,      b,    ToGlm(point.getPositionWorldOnB()),
-                                            normal, 0.0f, a->isTrigger() || b->isTrigger()};
-            }
-            touch.contact.impulse += point.getAppliedImpulse();
-        }
-    }
-    return pairs;
-}
-
-template <class Fn>
-void Notify(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error("Exception in a {} listener: {}", what, e.what());
-    }
-}
-
-void Dispatch(const WorldState::Touch& touch, bool enter) {
-    Collider* a = touch.a.Get();
-    Collider* b = touch.b.Get();
-    if (!a || !b) {
-        return;
-    }
-    const ContactPair& c = touch.contact;
-    if (c.trigger) {
-        Notify("trigger", [&] { (enter ? a->triggerEntered : a->triggerExited).Invoke(*b); });
-        Notify("trigger", [&] { (enter ? b->triggerEntered : b->triggerExited).Invoke(*a); });
-        return;
-    }
-    const Collision onA{b, c.point, c.normal, c.impulse};
-    const Collision onB{a, c.point, -c.normal, c.impulse};
-    Notify("collision", [&] { (enter ? a->collisionEntered : a->collisionExited).Invoke(onA); });
-    Notify("collision", [&] { (enter ? b->collisionEntered : b->collisionExited).Invoke(onB); });
-}
-
-}  // namespace
-
-void PhysicsWorld::FixedStep(double fixedDeltaTime) {
-    WorldState& state = *state_;
-    state.fixedStep = fixedDeltaTime;
-    SyncTransforms();
-    state.locked = true;
-    try {
-        state.world->stepSimulation(static_cast<btScalar>(fixedDeltaTime), 0,
-                                    static_cast<btScalar>(fixedDeltaTime));
-    } catch (...) {
-        state.locked = false;
-        throw;
-    }
-    state.locked = false;
-    ++state.steps;
-    WriteBack(state);
-
-    TouchMap pairs = CollectContacts(state);
-    state.contacts.clear();
-    std::vector<WorldState::Touch> entered, exited;
-    for (const auto& [key, touch] : pairs) {
-        state.contacts.push_back(touch.contact);
-        if (!state.touching.contains(key)) {
-            entered.push_back(touch);
-        }
-    }
-    for (const auto& [key, touch] : state.touching) {
-        if (!pairs.contains(key)) {
-            exited.push_back(touch);
-        }
-    }
-    state.touching = std::move(pairs);
-    // Listeners run last: they may change colliders and bodies.
-    for (const auto& touch : entered) {
-        Dispatch(touch, true);
-    }
-    for (const auto& touch : exited) {
-        Dispatch(touch, false);
     }
 }
 
@@ -767,20 +368,20 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     // Filters are fixed when an object joins the world: rejoin everything on those layers.
     for (auto& body : state_->bodies) {
         if (body->layer == a || body->layer == b) {
-            RemoveBodyFromWorld(*state_, *body);
+            state_->TakeOut(*body);
             body->layer = -1;
         }
     }
     for (auto& entry : state_->colliders) {
         if (!entry->body && (entry->layer == a || entry->layer == b)) {
-            RemoveStaticFromWorld(*state_, *entry);
+            state_->TakeOut(*entry);
             entry->layer = -1;
         }
     }
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
-    RequireUnlocked(*state_, "ignoring a collision");
+    state_->RequireUnlocked("ignoring a collision");
     ColliderEntry* ea = Internals::Entry(a);
     ColliderEntry* eb = Internals::Entry(b);
     if (!ea || !eb || ea == eb) {
@@ -798,9 +399,9 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     }
     // The filter only runs when pairs are made: rejoin one side so it runs again.
     if (ea->body) {
-        RemoveBodyFromWorld(*state_, *ea->body);
+        state_->TakeOut(*ea->body);
     } else {
-        RemoveStaticFromWorld(*state_, *ea);
+        state_->TakeOut(*ea);
     }
 }
 
@@ -852,9 +453,9 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& collider) const {
     btTransform pose;
     if (entry->body) {
         const BodyEntry& body = *entry->body;
-        pose =
-            body.body->getWorldTransform() *
-            btTransform(btQuaternion::getIdentity(), ToBt(CenterOf(collider) * entry->builtScale));
+        pose = body.body->getWorldTransform() *
+               btTransform(btQuaternion::getIdentity(),
+                           ToBt(ColliderCenter(collider) * entry->builtScale));
     } else if (entry->object) {
         pose = entry->object->getWorldTransform();
     } else {
