@@ -1,12 +1,12 @@
 #include "engine/Fracture/ShellBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
 
 #include "engine/Fracture/Pcg.h"
-#include "engine/Fracture/ShellFracture.h"
 
 namespace Engine {
 
@@ -113,9 +113,8 @@ IndexedSurface CubeGrid(int n) {
             }
         }
     }
-    // The per-side winding differs; make every triangle agree with the first by orienting the
-    // whole surface: each side is wound the same way relative to (a, b), so flip the sides
-    // whose outward axis points against a x b.
+    // The sides were all wound alike in their own (a, b) axes, which faces half of them inward:
+    // turn every triangle to face away from the cube's centre.
     for (std::size_t t = 0; t + 2 < surface.triangles.size(); t += 3) {
         const glm::vec3& p0 = surface.positions[surface.triangles[t]];
         const glm::vec3& p1 = surface.positions[surface.triangles[t + 1]];
