@@ -56,6 +56,11 @@ void FractureBody::TakeMeshAndLooks() {
 }
 
 void FractureBody::OnEnable() {
+    // A demolished body shown again (a pooled rock taken out for the next level) is whole again;
+    // the fragments of its last demolition stay until their owner clears them.
+    if (demolished_ && !madeByDemolition_ && gameObject()->activeInHierarchy()) {
+        demolished_ = false;
+    }
     ApplySimulation();
 }
 

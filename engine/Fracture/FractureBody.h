@@ -58,7 +58,7 @@ public:
 
     // Breaks the object into its fragments; false (and nothing changes) when disabled, already
     // demolished, or there is nothing to break into. The original object is deactivated, or
-    // destroyed when it was itself a fragment.
+    // destroyed when it was itself a fragment; activated again, it is whole and can break again.
     bool Demolish();
     bool demolished() const { return demolished_; }
     // 0 for a body set up by content, 1 for its fragments, and so on.

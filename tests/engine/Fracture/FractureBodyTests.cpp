@@ -223,6 +223,18 @@ TEST_F(FractureBodyTest, AStruckPieceBreaksIntoSmallerFlyingPieces) {
     EXPECT_FALSE(smaller.front()->GetComponent<FractureBody>()->Demolish());
 }
 
+// A pooled rock goes back into the pool when it breaks and comes out whole for the next level.
+TEST_F(FractureBodyTest, AShownAgainBodyIsWholeAndBreaksAgain) {
+    ASSERT_TRUE(body->Demolish());
+    const std::size_t first = body->fragmentObjects().size();
+    EXPECT_FALSE(body->Demolish());
+    rock->SetActive(true);
+    EXPECT_FALSE(body->demolished());
+    ASSERT_TRUE(body->Demolish());
+    EXPECT_EQ(body->fragmentObjects().size(), first);
+    EXPECT_EQ(hooked.size(), 2 * first);
+}
+
 TEST_F(FractureBodyTest, PiecesMadeAheadAreUsedAsTheyAre) {
     ShellFractureOptions options;
     options.pieces = 5;
