@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/config/CoreServices.h"
+#include "content/scenes/KitsDemoScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/UiGallery.h"
 #include "engine/Core/World.h"
@@ -12,6 +13,7 @@ void RegisterContent() {
     Engine::SceneManager::Register("Main", [] { BuildCoreServices(); });
     RegisterRenderTestScene();
     RegisterUiGalleryScene();
+    RegisterKitsDemoScene();
 }
 
 std::string StartSceneName() {

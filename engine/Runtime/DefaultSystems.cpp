@@ -2,6 +2,10 @@
 
 #include "engine/Animation/AnimatorSystem.h"
 #include "engine/Core/World.h"
+#include "engine/Particles/ParticleSimulation.h"
+#include "engine/Physics/Physics.h"
+#include "engine/Physics/PhysicsWorld.h"
+#include "engine/Render/Camera.h"
 #include "engine/Platform/MainThreadQueue.h"
 #include "engine/Tween/TweenSystem.h"
 #include "engine/UI/CanvasSystem.h"
@@ -18,6 +22,18 @@ void InstallDefaultSystems(World& world) {
     MainThreadQueue::Bind(world);
     CanvasSystem::Of(world);
     EventSystem::Of(world);
+    PhysicsWorld::Of(world);
+    ParticleSimulation::Of(world);
+    // Presses that miss the interface go to the 3D object under the pointer, as seen by the
+    // main camera.
+    EventSystem::SetWorldRaycaster([](const glm::vec2& screenPoint) -> GameObject* {
+        Camera* camera = Camera::main();
+        if (!camera) {
+            return nullptr;
+        }
+        const auto hit = Physics::Raycast(camera->ScreenPointToRay(screenPoint));
+        return hit ? hit->gameObject() : nullptr;
+    });
 }
 
 }  // namespace Engine

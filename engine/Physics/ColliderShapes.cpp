@@ -1,0 +1,223 @@
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Transform.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/MeshCollider.h"
+#include "engine/Physics/PhysicsEntries.h"
+#include "engine/Render/Mesh.h"
+
+namespace Engine::PhysicsDetail {
+
+struct MeshShapeData {
+    std::vector<btVector3> vertices;  // mesh space
+    std::vector<int> indices;         // three per triangle, over all sub-meshes in order
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> tree;
+    std::vector<btVector3> hull;  // convex hull points, made on first use
+    bool hasTriangles = false;
+
+    const std::vector<btVector3>& Hull() {
+        if (hull.empty() && !vertices.empty()) {
+            btConvexHullShape shape(&vertices[0].x(), static_cast<int>(vertices.size()),
+                                    sizeof(btVector3));
+            shape.optimizeConvexHull();
+            hull.assign(shape.getUnscaledPoints(),
+                        shape.getUnscaledPoints() + shape.getNumPoints());
+        }
+        return hull;
+    }
+};
+
+void MeshShapeDataDeleter::operator()(MeshShapeData* data) const {
+    delete data;
+}
+
+void BulletDeleter::operator()(btCollisionShape* shape) const {
+    delete shape;
+}
+void BulletDeleter::operator()(btCollisionObject* object) const {
+    delete object;
+}
+void BulletDeleter::operator()(btMotionState* state) const {
+    delete state;
+}
+
+btRigidBody* BodyEntry::rigid() const {
+    return static_cast<btRigidBody*>(body.get());
+}
+
+ShapeFactory::ShapeFactory() = default;
+ShapeFactory::~ShapeFactory() = default;
+
+std::shared_ptr<MeshShapeData> ShapeFactory::TreeFor(const std::shared_ptr<Mesh>& mesh) {
+    Cached& cached = cache_[mesh.get()];
+    if (auto data = cached.data.lock();
+        data && cached.version == mesh->geometryVersion() && cached.owner.lock() == mesh) {
+        return data;
+    }
+    auto data = std::shared_ptr<MeshShapeData>(new MeshShapeData, MeshShapeDataDeleter{});
+    const auto& positions = mesh->vertices();
+    data->vertices.reserve(positions.size());
+    for (const glm::vec3& p : positions) {
+        data->vertices.emplace_back(p.x, p.y, p.z);
+    }
+    const int vertexCount = static_cast<int>(positions.size());
+    for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+        const auto& indices = mesh->GetTriangles(sub);
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const int a = static_cast<int>(indices[i]);
+            const int b = static_cast<int>(indices[i + 1]);
+            const int c = static_cast<int>(indices[i + 2]);
+            const bool valid = a < vertexCount && b < vertexCount && c < vertexCount;
+            // An invalid triangle stays as a degenerate one so triangle numbers keep matching.
+            data->indices.insert(data->indices.end(),
+                                 {valid ? a : 0, valid ? b : 0, valid ? c : 0});
+            data->hasTriangles = data->hasTriangles || valid;
+        }
+    }
+    if (data->hasTriangles) {
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(data->indices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data->indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(int);
+        part.m_numVertices = vertexCount;
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(&data->vertices[0].x());
+        part.m_vertexStride = sizeof(btVector3);
+        part.m_indexType = PHY_INTEGER;
+        part.m_vertexType = PHY_FLOAT;
+        data->triangles = std::make_unique<btTriangleIndexVertexArray>();
+        data->triangles->addIndexedMesh(part, PHY_INTEGER);
+        data->tree = std::make_unique<btBvhTriangleMeshShape>(data->triangles.get(), true, true);
+    }
+    cached.owner = mesh;
+    cached.data = data;
+    cached.version = mesh->geometryVersion();
+    return data;
+}
+
+int ShapeFactory::treeCount() const {
+    int count = 0;
+    for (const auto& [mesh, cached] : cache_) {
+        count += cached.data.expired() ? 0 : 1;
+    }
+    return count;
+}
+
+void ShapeFactory::Prune() {
+    std::erase_if(cache_, [](const auto& item) { return item.second.data.expired(); });
+}
+
+bool ColliderEntry::Stale(const glm::vec3& scale) const {
+    if (shapeDirty || scale != builtScale) {
+        return true;
+    }
+    if (collider->shape() == ColliderShape::Mesh) {
+        const auto& mesh = static_cast<const MeshCollider*>(collider)->sharedMesh();
+        return mesh && mesh->geometryVersion() != meshVersion;
+    }
+    return false;
+}
+
+bool ShapeFactory::Build(ColliderEntry& entry, const glm::vec3& scale, bool forceConvex) {
+    const Collider& collider = *entry.collider;
+    const glm::vec3 s = glm::abs(scale);
+    entry.shape.reset();
+    entry.mesh.reset();
+    entry.concave = false;
+    switch (collider.shape()) {
+        case ColliderShape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            const glm::vec3 half = glm::max(glm::abs(box.size()) * s * 0.5f, glm::vec3(1e-4f));
+            auto* shape = new btBoxShape(btVector3(half.x, half.y, half.z));
+            // The margin sits inside the box; keep it smaller than thin boxes.
+            shape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+            entry.shape.reset(shape);
+            return true;
+        }
+        case ColliderShape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            const float r = std::max(std::abs(sphere.radius()) * std::max({s.x, s.y, s.z}), 1e-4f);
+            entry.shape.reset(new btSphereShape(r));
+            return true;
+        }
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            const int axis = capsule.direction();
+            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            const float r = std::max(std::abs(capsule.radius()) * across, 1e-4f);
+            const float cylinder = std::max(0.0f, std::abs(capsule.height()) * s[axis] - 2.0f * r);
+            btCollisionShape* shape = nullptr;
+            if (axis == 0) {
+                shape = new btCapsuleShapeX(r, cylinder);
+            } else if (axis == 2) {
+                shape = new btCapsuleShapeZ(r, cylinder);
+            } else {
+                shape = new btCapsuleShape(r, cylinder);
+            }
+            entry.shape.reset(shape);
+            return true;
+        }
+        case ColliderShape::Mesh: {
+            const auto& meshCollider = static_cast<const MeshCollider&>(collider);
+            const auto& mesh = meshCollider.sharedMesh();
+            entry.meshVersion = mesh ? mesh->geometryVersion() : 0;
+            if (!mesh || mesh->triangleCount() == 0) {
+                return false;
+            }
+            std::shared_ptr<MeshShapeData> data = TreeFor(mesh);
+            if (!data->hasTriangles) {
+                return false;
+            }
+            entry.mesh = data;
+            const btVector3 scaling(scale.x, scale.y, scale.z);
+            if (meshCollider.convex() || forceConvex) {
+                const auto& hull = data->Hull();
+                auto* shape = new btConvexHullShape(&hull[0].x(), static_cast<int>(hull.size()),
+                                                    sizeof(btVector3));
+                shape->setLocalScaling(scaling);
+                shape->setMargin(0.01f);
+                entry.shape.reset(shape);
+            } else {
+                entry.shape.reset(new btScaledBvhTriangleMeshShape(data->tree.get(), scaling));
+                entry.concave = true;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+glm::vec3 ColliderCenter(const Collider& collider) {
+    switch (collider.shape()) {
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider&>(collider).center();
+        case ColliderShape::Sphere:
+            return static_cast<const SphereCollider&>(collider).center();
+        case ColliderShape::Capsule:
+            return static_cast<const CapsuleCollider&>(collider).center();
+        case ColliderShape::Mesh:
+            break;
+    }
+    return glm::vec3(0.0f);
+}
+
+bool MeshTriangleWorld(const ColliderEntry& entry, int triangleIndex, glm::vec3 out[3]) {
+    if (!entry.mesh || triangleIndex < 0 ||
+        static_cast<std::size_t>(triangleIndex) * 3 + 2 >= entry.mesh->indices.size()) {
+        return false;
+    }
+    const glm::mat4& toWorld = entry.collider->transform()->localToWorldMatrix();
+    for (int corner = 0; corner < 3; ++corner) {
+        const btVector3& v = entry.mesh->vertices[entry.mesh->indices[triangleIndex * 3 + corner]];
+        out[corner] = glm::vec3(toWorld * glm::vec4(v.x(), v.y(), v.z(), 1.0f));
+    }
+    return true;
+}
+
+}  // namespace Engine::PhysicsDetail
