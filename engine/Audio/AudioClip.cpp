@@ -43,19 +43,19 @@ std::vector<float> ToAtMostStereo(const float* samples, std::size_t frames, int 
 
 std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view bytes) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length)) {
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &wav, &buffer, &length)) {
         throw AudioClipError(fmt::format("{}: not a usable WAV file: {}", name, SDL_GetError()));
     }
-    if (spec.channels == 0 || spec.freq <= 0) {
+    if (wav.channels == 0 || wav.freq <= 0) {
         SDL_FreeWAV(buffer);
         throw AudioClipError(fmt::format("{}: the WAV file has no channels or rate", name));
     }
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                          spec.channels, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
+                          wav.channels, wav.freq) < 0) {
         SDL_FreeWAV(buffer);
         throw AudioClipError(
             fmt::format("{}: the WAV sample format cannot be converted: {}", name, SDL_GetError()));
@@ -72,11 +72,11 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view b
     }
     const std::size_t converted =
         convert.needed ? static_cast<std::size_t>(convert.len_cvt) : length;
-    const std::size_t frames = converted / sizeof(float) / spec.channels;
+    const std::size_t frames = converted / sizeof(float) / wav.channels;
     int channels = 0;
     std::vector<float> samples = ToAtMostStereo(reinterpret_cast<const float*>(work.data()), frames,
-                                                spec.channels, channels);
-    return std::make_shared<AudioClip>(name, channels, spec.freq, std::move(samples));
+                                                wav.channels, channels);
+    return std::make_shared<AudioClip>(name, channels, wav.freq, std::move(samples));
 }
 
 std::shared_ptr<AudioClip> DecodeVorbis(const std::string& name, std::string_view bytes) {

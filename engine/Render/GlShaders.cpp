@@ -170,13 +170,13 @@ vec3 Shade(Surface s, vec3 v) {
     vec3 h = normalize(l + v);
     float shininess = exp2(mix(2.5, 9.0, s.gloss));
     float nv = max(dot(n, v), 0.0);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
-    spec *= smoothstep(-0.05, 0.2, ndl);
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0;
+    highlight *= smoothstep(-0.05, 0.2, ndl);
     vec3 f0 = mix(vec3(0.04), s.albedo, s.metallic);
     vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - nv, 5.0) * (0.3 + 0.7 * s.gloss);
     vec3 diffuseColor = s.albedo * (1.0 - s.metallic);
     vec3 color = diffuseColor * (ToLinear(ambient) * 0.9 + ToLinear(u_lightColor) * diffuse);
-    color += fresnel * spec * ToLinear(u_lightColor) * s.specular * (0.25 + 0.75 * s.gloss);
+    color += fresnel * highlight * ToLinear(u_lightColor) * s.specular * (0.25 + 0.75 * s.gloss);
     // Reflections: strong on metal, a faint sheen at grazing angles on everything else.
     vec3 r = reflect(-v, n);
     float reflectivity = mix(0.35, 1.0, s.metallic) * mix(0.3, 1.0, s.gloss) * s.specular;
