@@ -1,0 +1,72 @@
+#include "game/ads/AdsFake.h"
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Time.h"
+#include "engine/Core/Transform.h"
+#include "game/Canvas/TimeManager.h"
+
+namespace {
+
+void SetTimeScale(float scale) {
+    if (TimeManager::IsInstanceValid()) {
+        TimeManager::Instance()->SetTimeScale(scale);
+    } else {
+        Engine::Time::SetTimeScale(scale);
+    }
+}
+
+}  // namespace
+
+bool AdsFake::IsBanner() const {
+    return gameObject()->name().find("Banner") != std::string::npos;
+}
+
+void AdsFake::Init(std::string_view title, AdsCallback onClosed, int waitingTime) {
+    transform()->SetAsLastSibling();
+    closeAction = std::move(onClosed);
+    title_ = std::string(title);
+    timeScale = Engine::Time::timeScale();
+    if (!IsBanner()) {
+        AdsManager::MuteAll(true);
+        SetTimeScale(0.0f);
+    }
+    StopRoutine("CountDown");
+    timeToClose = waitingTime;
+    if (waitingTime > 0) {
+        closeButtonActive_ = false;
+        ShowTime(std::to_string(timeToClose), kCountdownFontSize);
+        StartRoutine(CountDown(), "CountDown");
+    } else {
+        closeButtonActive_ = true;
+        ShowTime("SUCCESSFULLY", kDoneFontSize);
+    }
+}
+
+Engine::Routine AdsFake::CountDown() {
+    while (timeToClose > 0) {
+        co_await Engine::WaitRealtime(1.0);
+        --timeToClose;
+        if (timeToClose > 0) {
+            ShowTime(std::to_string(timeToClose), kCountdownFontSize);
+        }
+    }
+    closeButtonActive_ = true;
+    ShowTime("SUCCESSFULLY", kDoneFontSize);
+}
+
+void AdsFake::ShowTime(std::string text, int fontSize) {
+    timeText_ = std::move(text);
+    timeFontSize_ = fontSize;
+    changed.Invoke(*this);
+}
+
+void AdsFake::OnCloseButton() {
+    if (!closeButtonActive_) {
+        return;  // hidden while the countdown runs
+    }
+    AdsManager::MuteAll(false);
+    gameObject()->SetActive(false);
+    const AdsCallback action = closeAction;
+    AdsManager::Answer(action, true);
+    SetTimeScale(timeScale);
+}
