@@ -1,6 +1,8 @@
 #include "content/Content.h"
 
+#include "content/ads/AdsContent.h"
 #include "content/config/CoreServices.h"
+#include "content/remote/RemoteDefaults.h"
 #include "content/scenes/KitsDemoScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/UiGallery.h"
@@ -9,8 +11,13 @@
 namespace Content {
 
 void RegisterContent() {
+    RegisterAdsContent();
     // The first scene: the game's services; level content is added to it as it is built.
-    Engine::SceneManager::Register("Main", [] { BuildCoreServices(); });
+    Engine::SceneManager::Register("Main", [] {
+        BuildCoreServices();
+        BuildCloudServices();
+        BuildAdsServices();
+    });
     RegisterRenderTestScene();
     RegisterUiGalleryScene();
     RegisterKitsDemoScene();

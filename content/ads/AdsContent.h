@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+struct HalvekSettings;
+
+namespace Engine {
+class Transform;
+}
+
+namespace Content {
+
+// The text of content/ads/HalvekSettings.json, built into the program.
+std::string_view HalvekSettingsText();
+// The settings asset read from that text (fresh settings, with an error logged, if it does not
+// parse).
+std::shared_ptr<const HalvekSettings> LoadHalvekSettings();
+
+// Registers the settings asset ("HalvekSettings") and the simulated ads' templates
+// ("FullScreenAdsFake", "BannerAdsFake").
+void RegisterAdsContent();
+
+// Adds the ads facade to the scene being built: the "API" object with the canvas the simulated
+// ads go under and the loading overlay, the main adapter (the base one until the network
+// adapters are wired) and the time manager the simulated ads freeze the game through.
+void BuildAdsServices(Engine::Transform* parent = nullptr);
+
+}  // namespace Content

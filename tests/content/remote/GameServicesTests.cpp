@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Content.h"
+#include "content/ads/AdsContent.h"
+#include "content/config/Catalogues.h"
+#include "content/remote/RemoteDefaults.h"
+#include "engine/Cloud/CloudApp.h"
+#include "engine/Core/World.h"
+#include "engine/Testing/TestWorld.h"
+#include "game/ads/API.h"
+#include "game/ads/HalvekSettings.h"
+#include "game/analytics/TrackingManager.h"
+#include "game/config/RemoteConfigManager.h"
+
+namespace {
+
+using Halvek::RemoteService::RemoteConfigManager;
+
+TEST(RemoteDefaults, SkinOfferMatchesTheCataloguesAndAmountsAreSensible) {
+    const Content::RemoteDefaults& defaults = Content::DefaultRemoteRecords();
+    const auto& skins = *defaults.skinConfig;
+    ASSERT_FALSE(skins.ListTotalSkin.empty());
+    ASSERT_EQ(skins.Cost.size(), skins.ListTotalSkin.size());
+    ASSERT_EQ(skins.TypeSkinResource.size(), skins.ListTotalSkin.size());
+    const auto guns = Content::GunSkinCatalogue();
+    for (std::size_t i = 0; i < skins.ListTotalSkin.size(); ++i) {
+        EXPECT_NE(guns->GetSkinResourceInfo(skins.ListTotalSkin[i]), nullptr)
+            << "skin id " << skins.ListTotalSkin[i];
+        EXPECT_GE(skins.Cost[i], 0);
+    }
+    EXPECT_GT(defaults.apiInfor->InterstitialInterval, 0.0f);
+    EXPECT_GT(defaults.apiInfor->DirectInterstitialInterval, 0.0f);
+    EXPECT_GT(defaults.coinAdsConfig->coinAdsAmount, 0);
+    EXPECT_GT(defaults.collectionConfig->buySlotCost, 0);
+    EXPECT_GT(defaults.collectionConfig->buyCabinetCost, defaults.collectionConfig->buySlotCost);
+}
+
+TEST(AdsContent, SettingsComeFromTheSettingsFile) {
+    std::ifstream in(std::string(SHINEBOX_SOURCE_DIR) + "/content/ads/HalvekSettings.json");
+    const nlohmann::json file = nlohmann::json::parse(in);
+    const auto settings = Content::LoadHalvekSettings();
+    EXPECT_EQ(settings->buildVersion, file.at("buildVersion"));
+    EXPECT_EQ(static_cast<int>(settings->mediationType), file.at("mediationType"));
+    EXPECT_EQ(settings->directInterstitialIDs.size(), 4u);
+    ASSERT_FALSE(settings->directAppOpenIDs.empty());
+    EXPECT_FALSE(settings->directAppOpenIDs[0].adsIds.empty());
+    EXPECT_FALSE(settings->mediationASdkKey.empty());
+}
+
+// A headless start of the game's first scene: the services read the remote data, and the
+// analytics file holds the events the run caused.
+TEST(GameServices, AHeadlessStartReadsTheRemoteDataAndWritesTheEventsItCauses) {
+    Engine::Testing::TestWorld test;
+    Engine::Cloud::CloudApp::SetDependencyStatusForTests(
+        Engine::Cloud::DependencyStatus::Available);
+    Content::RegisterContent();
+    test.world().LoadScene(Content::StartSceneName());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!RemoteConfigManager::IsGetDataCompleted()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        test.Step();
+    }
+    RemoteConfigManager* remote = RemoteConfigManager::Instance();
+    EXPECT_EQ(*remote->GetSkinConfig(), *Content::DefaultRemoteRecords().skinConfig);
+    ASSERT_TRUE(API::IsInstanceValid());
+    EXPECT_EQ(API::Instance()->GetHalvekSettings()->buildVersion,
+              Content::LoadHalvekSettings()->buildVersion);
+    test.RunFor(1.1);
+    EXPECT_TRUE(API::IsBannerShowing) << "the simulated banner, a second after start";
+
+    auto* tracking = Halvek::Analytics::TrackingManager::Instance();
+    test.world().SetFocus(false);
+    test.world().SetFocus(true);
+    tracking->TrackLevelFirstPlay(1, Halvek::Analytics::AnalyticID::GameModeName::none);
+    Engine::Cloud::CloudApp::SetDependencyStatusForTests(std::nullopt);
+
+    std::vector<std::string> names;
+    std::ifstream in(test.dataFolder() / "analytics" / "events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        names.push_back(event.at("name").get<std::string>() + "/" +
+                        event.at("params").value("screen", ""));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"app_ignore/spl", "app_back/spl", "level_start/",
+                                               "Lv_Start_1/"}));
+}
+
+}  // namespace
