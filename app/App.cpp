@@ -11,6 +11,7 @@
 
 #include "app/Options.h"
 #include "content/Content.h"
+#include "content/remote/RemoteDefaults.h"
 #include "engine/AdSdk/AdSimulation.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Cloud/CloudApp.h"
@@ -35,6 +36,7 @@
 #include "engine/Serialization/Json.h"
 #include "engine/Storage/Prefs.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/config/RemoteConfigManager.h"
 
 namespace Shinebox {
 namespace {
@@ -116,6 +118,32 @@ int DumpData() {
     return 0;
 }
 
+// Runs the remote configuration's start-up sequence until every record has been read (from the
+// source, the cache of an earlier run, or the defaults) and prints the live records as one line
+// of JSON: what a start of the game would use.
+int DumpRemote() {
+    Engine::World world;
+    Engine::InstallDefaultSystems(world);
+    const Halvek::RemoteService::RemoteConfigManager* remote = Content::BuildRemoteConfigManager();
+    constexpr double kFrame = 0.01;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!Halvek::RemoteService::RemoteConfigManager::IsGetDataCompleted()) {
+        if (Clock::now() > deadline) {
+            std::fprintf(stderr, "shinebox: the remote configuration was not read within 30 s\n");
+            return 1;
+        }
+        world.Frame(kFrame);
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+    }
+    const std::string json = remote->LiveRecordsJson() + "\n";
+    std::fputs(json.c_str(), stdout);
+    std::fflush(stdout);
+    if (auto* config = world.GetSystem<Engine::Cloud::RemoteConfig>()) {
+        config->Shutdown(std::chrono::seconds(3));
+    }
+    return 0;
+}
+
 // Points the outside-world services at what the command line asked for.
 void ConfigureServices(const Options& options) {
     Engine::Reachability::SetOffline(options.offline);
@@ -177,7 +205,8 @@ int RunApp(int argc, char** argv) {
     // Plain headless runs (and the data dump) need no GL; a window or a screenshot does.
     std::unique_ptr<Engine::Window> window;
     std::unique_ptr<Engine::RenderBackend> backend;
-    const bool needsGl = !options.dumpData && (!options.headless || !options.screenshot.empty());
+    const bool needsGl = !options.dumpData && !options.dumpRemote &&
+                         (!options.headless || !options.screenshot.empty());
     if (needsGl) {
         Engine::WindowOptions windowOptions;
         windowOptions.width = options.windowWidth;
@@ -202,6 +231,8 @@ int RunApp(int argc, char** argv) {
     int exitCode = 0;
     if (options.dumpData) {
         exitCode = DumpData();
+    } else if (options.dumpRemote) {
+        exitCode = DumpRemote();
     } else {
         Engine::World world;
         Engine::InstallDefaultSystems(world);
@@ -220,9 +251,6 @@ int RunApp(int argc, char** argv) {
             exitCode = 2;
         } else {
             world.LoadScene(scene);
-            if (!options.remoteConfig.empty()) {
-                Engine::Cloud::RemoteConfig::StartupFetch();
-            }
             exitCode = RunLoop(world, options, output);
         }
         // Remote work still running gets a bounded moment to finish while the world exists.

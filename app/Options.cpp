@@ -131,6 +131,12 @@ const std::vector<OptionEntry>& Entries() {
              o.dumpData = true;
              return std::string();
          }},
+        {"--dump-remote", "",
+         "read the remote configuration as a start would, print its records as JSON and exit",
+         [](Options& o, std::string_view) {
+             o.dumpRemote = true;
+             return std::string();
+         }},
         {"--remote-config", "URL|FILE", "fetch the remote configuration from an address or file",
          [](Options& o, std::string_view v) {
              if (Engine::WebRequest::Classify(v) == Engine::WebRequest::Kind::Unsupported) {

@@ -23,6 +23,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string scene;      // start in this scene instead of the game's first one
     bool dumpData = false;  // print the player data as JSON to stdout instead of playing
+    // Print the live remote records as JSON to stdout, once read, instead of playing.
+    bool dumpRemote = false;
     int windowWidth = 540;  // window (or headless screen) size in pixels
     int windowHeight = 960;
     std::filesystem::path screenshot;  // write the last frame here as PNG

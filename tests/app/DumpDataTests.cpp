@@ -105,7 +105,8 @@ TEST_F(AppRun, HeadlessFirstRunWritesEverySaveAndDumpPrintsAnEditedCoinCount) {
 
     std::string json;
     ASSERT_EQ(Run({"--dump-data", "--data-dir", folder_.string()}, &json), 0);
-    EXPECT_EQ(json.rfind(R"({"FirstOpen":false,"FirstPlay":false,"Rated":false,"GDPR":true,)", 0),
+    // The ads facade marks the first launch when it starts.
+    EXPECT_EQ(json.rfind(R"({"FirstOpen":true,"FirstPlay":false,"Rated":false,"GDPR":true,)", 0),
               0u)
         << json;
     EXPECT_NE(json.find(R"("Coin":777,)"), std::string::npos) << json;

@@ -34,6 +34,17 @@ TEST(Options, DumpDataIsAFlagListedInTheHelp) {
     EXPECT_NE(HelpText().find("--dump-data"), std::string::npos);
 }
 
+TEST(Options, DumpRemoteIsAFlagThatKeepsTheServiceOptions) {
+    EXPECT_FALSE(Parse({"--headless"}).options.dumpRemote);
+    const ParseResult r = Parse({"--dump-remote", "--remote-config", "remote.json", "--offline"});
+    ASSERT_EQ(r.status, Status::Run);
+    EXPECT_TRUE(r.options.dumpRemote);
+    EXPECT_EQ(r.options.remoteConfig, "remote.json");
+    EXPECT_TRUE(r.options.offline);
+    EXPECT_EQ(Parse({"--dump-remote=1"}).status, Status::ExitUsage);
+    EXPECT_NE(HelpText().find("--dump-remote"), std::string::npos);
+}
+
 TEST(Options, WindowScreenshotAndSafeArea) {
     const ParseResult r =
         Parse({"--window", "720x1280", "--screenshot=shot.png", "--safe-area", "44,34,0,12.5"});
