@@ -40,12 +40,12 @@ void RemoteConfigManager::Awake() {
         if (!defaultCopy) {
             defaultCopy = std::make_shared<const T>();
         }
-        shared_->Live<T>().store(defaultCopy, std::memory_order_release);
+        shared_->Live<T>().Store(defaultCopy);
     });
     GameData::SetListTotalSkinSource(
         [shared = std::weak_ptr<Shared>(shared_)]() -> GameData::IdList {
             if (const std::shared_ptr<Shared> live = shared.lock()) {
-                return live->Live<SkinConfig>().load(std::memory_order_acquire)->ListTotalSkin;
+                return live->Live<SkinConfig>().Load()->ListTotalSkin;
             }
             return {};
         });
@@ -130,8 +130,7 @@ void RemoteConfigManager::ReadRecords(Shared& shared, const RemoteConfig& config
             return;
         }
         try {
-            shared.Live<T>().store(std::make_shared<const T>(Engine::Json::FromJson<T>(*text)),
-                                   std::memory_order_release);
+            shared.Live<T>().Store(std::make_shared<const T>(Engine::Json::FromJson<T>(*text)));
         } catch (const Engine::Json::Error&) {
             // The record keeps what it had; the diagnostic line above shows the text.
         }

@@ -98,9 +98,22 @@ protected:
     void OnDestroy() override;
 
 private:
+    // One live record, replaced whole by one pointer swap. The shared_ptr atomic operations are
+    // used rather than std::atomic<std::shared_ptr>: libstdc++ 12 releases that one's internal
+    // lock with relaxed order after a load, which ThreadSanitizer rightly reports as a race
+    // with the next store.
     template <class T>
-    struct Slot {
-        std::atomic<std::shared_ptr<const T>> live;
+    class Slot {
+    public:
+        std::shared_ptr<const T> Load() const {
+            return std::atomic_load_explicit(&live_, std::memory_order_acquire);
+        }
+        void Store(std::shared_ptr<const T> record) {
+            std::atomic_store_explicit(&live_, std::move(record), std::memory_order_release);
+        }
+
+    private:
+        std::shared_ptr<const T> live_;
     };
     // What the worker-thread steps write; shared with them so it outlives the holder.
     struct Shared {
@@ -110,8 +123,8 @@ private:
         std::atomic<bool> fetchCompleted{false};
 
         template <class T>
-        std::atomic<std::shared_ptr<const T>>& Live() {
-            return std::get<Slot<T>>(slots).live;
+        Slot<T>& Live() {
+            return std::get<Slot<T>>(slots);
         }
     };
 
@@ -163,7 +176,7 @@ std::shared_ptr<const T>& RemoteConfigManager::DefaultCopy() {
 template <class T>
 std::shared_ptr<const T> RemoteConfigManager::Get() const {
     if (shared_) {
-        if (std::shared_ptr<const T> live = shared_->Live<T>().load(std::memory_order_acquire)) {
+        if (std::shared_ptr<const T> live = shared_->Live<T>().Load()) {
             return live;
         }
     }
