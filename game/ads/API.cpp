@@ -11,6 +11,7 @@
 #include "engine/Platform/Packages.h"
 #include "engine/Platform/Reachability.h"
 #include "engine/Platform/StoreReview.h"
+#include "engine/UI/Text.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/EventDispatcher.h"
@@ -189,7 +190,7 @@ void API::ShowReward(AdsCallback onClosed, Location location, const Params& addi
 }
 
 void API::CallbackRewardVideo(bool success) {
-    ActiveLoading(false, loadingInfoText_);
+    ActiveLoading(false, loadingCaption_);
     if (!success) {
         AdsManager::Answer(_onRewardSuccess, false);
         return;
@@ -335,7 +336,10 @@ void API::ActiveLoading(bool active, std::string_view info) {
 }
 
 void API::SetLoadingInfoText(std::string_view info) {
-    loadingInfoText_ = std::string(info);
+    loadingCaption_ = std::string(info);
+    if (Engine::UI::Text* text = loadingInfoText.Get()) {
+        text->SetText(loadingCaption_);
+    }
 }
 
 bool API::loadingActive() const {
@@ -349,7 +353,7 @@ void API::ShowLoading(std::function<void()> onClosed) {
 Engine::Routine API::FlashLoading(std::function<void()> onClosed) {
     ActiveLoading(true, kLoadingCaption);
     co_await Engine::WaitRealtime(kLoadingFlashSeconds);
-    ActiveLoading(false, loadingInfoText_);
+    ActiveLoading(false, loadingCaption_);
     if (onClosed) {
         onClosed();
     }
@@ -362,7 +366,7 @@ void API::DisableLoadingWithTime(float time) {
 
 Engine::Routine API::DisableLoadingAfter(float seconds) {
     co_await Engine::Wait(seconds);
-    ActiveLoading(false, loadingInfoText_);
+    ActiveLoading(false, loadingCaption_);
 }
 
 // --- Store and platform ---

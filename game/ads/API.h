@@ -18,6 +18,9 @@
 namespace Engine {
 class GameObject;
 }
+namespace Engine::UI {
+class Text;
+}
 
 // The one door to advertising, the loading overlay, the store review and a few platform facts.
 // It hides which network serves a request: behind it sit the main adapter and the direct
@@ -31,6 +34,7 @@ public:
 
     // The full-screen loading overlay (blocks taps) and its caption.
     Engine::Ref<Engine::GameObject> loadingObj;
+    Engine::Ref<Engine::UI::Text> loadingInfoText;
     // The simulated ads, made on first use from the resources "FullScreenAdsFake" and
     // "BannerAdsFake" under the facade's first child.
     Engine::Ref<AdsFake> fullScreenAdsFake;
@@ -76,7 +80,7 @@ public:
     void ShowLoading(std::function<void()> onClosed = {});
     void ActiveLoading(bool active, std::string_view info);
     void SetLoadingInfoText(std::string_view info);
-    const std::string& loadingInfoText() const { return loadingInfoText_; }
+    const std::string& loadingCaption() const { return loadingCaption_; }
     bool loadingActive() const;
     // Hides the overlay after `time` seconds of game time; a newer call replaces a pending one.
     void DisableLoadingWithTime(float time);
@@ -123,7 +127,7 @@ private:
     Engine::Transform* AdsParent() const;
     void ShowFullScreenFake(std::string title, int waitingTime, AdsCallback onClosed);
 
-    std::string loadingInfoText_;
+    std::string loadingCaption_;
     bool loadingShown_ = false;
     bool pushSubscribed_ = false;
 };

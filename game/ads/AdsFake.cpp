@@ -3,6 +3,8 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Text.h"
 #include "game/Canvas/TimeManager.h"
 
 namespace {
@@ -17,6 +19,12 @@ void SetTimeScale(float scale) {
 
 }  // namespace
 
+void AdsFake::Awake() {
+    if (Engine::UI::Button* button = closeButton.Get()) {
+        button->onClick.Add(Engine::Action::Bind(this, &AdsFake::OnCloseButton));
+    }
+}
+
 bool AdsFake::IsBanner() const {
     return gameObject()->name().find("Banner") != std::string::npos;
 }
@@ -25,6 +33,9 @@ void AdsFake::Init(std::string_view title, AdsCallback onClosed, int waitingTime
     transform()->SetAsLastSibling();
     closeAction = std::move(onClosed);
     title_ = std::string(title);
+    if (Engine::UI::Text* text = titleAds.Get()) {
+        text->SetText(title_);
+    }
     timeScale = Engine::Time::timeScale();
     if (!IsBanner()) {
         AdsManager::MuteAll(true);
@@ -33,11 +44,11 @@ void AdsFake::Init(std::string_view title, AdsCallback onClosed, int waitingTime
     StopRoutine("CountDown");
     timeToClose = waitingTime;
     if (waitingTime > 0) {
-        closeButtonActive_ = false;
+        ShowCloseButton(false);
         ShowTime(std::to_string(timeToClose), kCountdownFontSize);
         StartRoutine(CountDown(), "CountDown");
     } else {
-        closeButtonActive_ = true;
+        ShowCloseButton(true);
         ShowTime("SUCCESSFULLY", kDoneFontSize);
     }
 }
@@ -50,18 +61,28 @@ Engine::Routine AdsFake::CountDown() {
             ShowTime(std::to_string(timeToClose), kCountdownFontSize);
         }
     }
-    closeButtonActive_ = true;
+    ShowCloseButton(true);
     ShowTime("SUCCESSFULLY", kDoneFontSize);
 }
 
 void AdsFake::ShowTime(std::string text, int fontSize) {
-    timeText_ = std::move(text);
+    time_ = std::move(text);
     timeFontSize_ = fontSize;
-    changed.Invoke(*this);
+    if (Engine::UI::Text* label = timeText.Get()) {
+        label->SetText(time_);
+        label->SetFontSize(fontSize);
+    }
+}
+
+void AdsFake::ShowCloseButton(bool shown) {
+    closeButtonShown_ = shown;
+    if (Engine::UI::Button* button = closeButton.Get()) {
+        button->gameObject()->SetActive(shown);
+    }
 }
 
 void AdsFake::OnCloseButton() {
-    if (!closeButtonActive_) {
+    if (!closeButtonShown_) {
         return;  // hidden while the countdown runs
     }
     AdsManager::MuteAll(false);

@@ -4,20 +4,28 @@
 #include <string_view>
 
 #include "engine/Core/Component.h"
-#include "engine/Core/Delegate.h"
+#include "engine/Core/Ref.h"
 #include "engine/Core/Routine.h"
 #include "game/ads/AdsManager.h"
+
+namespace Engine::UI {
+class Button;
+class Text;
+}  // namespace Engine::UI
 
 // The simulated ad of the development host: a full-screen panel (or, on an object named
 // "...Banner...", a banner) with a title, a countdown in seconds of real time and a close button.
 // While a full-screen one is up, sound is muted and game time is frozen; closing it restores the
-// saved time scale. The panel's look is drawn by whoever listens to `changed` (the interface
-// layer); this component holds what it shows. Main thread.
+// saved time scale. The texts and the button are the template's (each may be missing; what they
+// would show is kept here either way). Main thread.
 class AdsFake : public Engine::Component {
 public:
     static constexpr int kCountdownFontSize = 150;
     static constexpr int kDoneFontSize = 50;
 
+    Engine::Ref<Engine::UI::Text> titleAds;
+    Engine::Ref<Engine::UI::Text> timeText;
+    Engine::Ref<Engine::UI::Button> closeButton;
     AdsCallback closeAction;
     int timeToClose = 5;     // seconds left
     float timeScale = 1.0f;  // saved at Init
@@ -30,20 +38,23 @@ public:
     void OnCloseButton();
 
     // What the panel shows.
-    const std::string& titleAds() const { return title_; }
-    const std::string& timeText() const { return timeText_; }
-    int timeTextFontSize() const { return timeFontSize_; }
-    bool closeButtonActive() const { return closeButtonActive_; }
-    // Raised whenever what the panel shows changes.
-    Engine::Event<AdsFake&> changed;
+    const std::string& title() const { return title_; }
+    const std::string& time() const { return time_; }
+    int timeFontSize() const { return timeFontSize_; }
+    bool closeButtonShown() const { return closeButtonShown_; }
+
+protected:
+    // Wires the close button's clicks.
+    void Awake() override;
 
 private:
     Engine::Routine CountDown();
     void ShowTime(std::string text, int fontSize);
+    void ShowCloseButton(bool shown);
     bool IsBanner() const;
 
     std::string title_;
-    std::string timeText_;
+    std::string time_;
     int timeFontSize_ = kCountdownFontSize;
-    bool closeButtonActive_ = false;
+    bool closeButtonShown_ = false;
 };

@@ -11,8 +11,8 @@ enum class TrackingType : std::int32_t { Screen = 0, Button = 1 };
 
 // Put on a screen or a button (fields set as an editor would) so that opening, closing and
 // clicking are reported without code. Screen mode: becoming active reports (screenID, open),
-// becoming inactive (screenID, close). Button mode: each click or toggle change on the object
-// reports (screenID, buttonID) through OnClick.
+// becoming inactive (screenID, close). Button mode: from Start, each click of the object's
+// button, or each change of its toggle, reports (screenID, buttonID).
 class ScreenAnalytics : public Engine::Component {
 public:
     AnalyticID::ScreenID screenID = AnalyticID::ScreenID::none;
@@ -23,10 +23,12 @@ public:
     void OnClick();
 
 protected:
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void OnToggleChanged(bool isOn);
     static void Track(AnalyticID::ScreenID screen, AnalyticID::ButtonID button);
 };
 

@@ -11,6 +11,13 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Testing/TestWorld.h"
+#include "engine/Testing/UiInput.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Text.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Toggle.h"
+#include "engine/UI/UiFactory.h"
 #include "game/analytics/ScreenAnalytics.h"
 #include "game/analytics/TrackingManager.h"
 
@@ -250,13 +257,36 @@ TEST_F(TrackingManagerTest, ScreenModeReportsOpenAndCloseOfItsScreen) {
     EXPECT_EQ(main->received[1].parameters,
               (Params{{"screen", ScreenID::collection}, {"button", ButtonID::close}}));
     EXPECT_EQ(tracking->currentScreen, "collection") << "a close is remembered too";
+}
 
-    auto* button = Engine::GameObject::Create("SellButton")->AddComponent<ScreenAnalytics>();
-    button->screenID = ScreenID::auction;
-    button->buttonID = ButtonID::sell;
-    button->OnClick();
-    EXPECT_EQ(main->received.back().parameters,
+// Button mode reports every click of the object's button and every change of its toggle.
+TEST_F(TrackingManagerTest, ButtonModeReportsClicksAndToggleChanges) {
+    Record();
+    Engine::GameObject* canvas = Engine::UI::UiFactory::CreateCanvas("Canvas");
+    const Engine::UI::UiStyle style;
+    Engine::UI::Button* sell =
+        Engine::UI::UiFactory::CreateButton(canvas->transform(), "Sell", "Sell", {200, 80}, style);
+    sell->GetComponent<Engine::UI::RectTransform>()->SetAnchoredPosition({0, 200});
+    auto* sellTracking = sell->gameObject()->AddComponent<ScreenAnalytics>();
+    sellTracking->screenID = ScreenID::auction;
+    sellTracking->buttonID = ButtonID::sell;
+    Engine::UI::Toggle* sound =
+        Engine::UI::UiFactory::CreateToggle(canvas->transform(), "Sound", "", {80, 80}, style);
+    sound->GetComponent<Engine::UI::RectTransform>()->SetAnchoredPosition({0, -200});
+    auto* soundTracking = sound->gameObject()->AddComponent<ScreenAnalytics>();
+    soundTracking->screenID = ScreenID::setting;
+    soundTracking->buttonID = ButtonID::sound;
+    test.Step();
+
+    Engine::Testing::Click(test, "Canvas/Sell");
+    Engine::Testing::Click(test, "Canvas/Sound");
+    Engine::Testing::Click(test, "Canvas/Sound");
+    ASSERT_EQ(main->received.size(), 3u);
+    EXPECT_EQ(main->received[0].parameters,
               (Params{{"screen", ScreenID::auction}, {"button", ButtonID::sell}}));
+    EXPECT_EQ(main->received[2].parameters,
+              (Params{{"screen", ScreenID::setting}, {"button", ButtonID::sound}}))
+        << "on and off both count";
 }
 
 // Spot checks of the numbering: the lists are the wire vocabulary.
