@@ -5,7 +5,13 @@
 #include "engine/Core/Prefab.h"
 #include "engine/Core/Resources.h"
 #include "engine/Core/World.h"
+#include "engine/Render/SpriteLibrary.h"
 #include "engine/Serialization/Json.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "engine/UI/UiFactory.h"
 #include "game/Canvas/TimeManager.h"
 #include "game/ads/API.h"
 #include "game/ads/AdsFake.h"
@@ -13,6 +19,87 @@
 #include "game/ads/HalvekSettings.h"
 
 namespace Content {
+namespace {
+
+using Engine::UI::RectTransform;
+using Engine::UI::UiFactory;
+
+// Above every screen and popup of the game.
+constexpr int kAdsSortingOrder = 1000;
+constexpr glm::vec4 kWhite{1.0f};
+constexpr glm::vec4 kAdBackground{0.07f, 0.08f, 0.13f, 0.96f};
+constexpr glm::vec4 kBannerBackground{0.16f, 0.18f, 0.27f, 1.0f};
+constexpr glm::vec4 kLoadingDim{0.0f, 0.0f, 0.0f, 0.55f};
+
+// The built art's sprite, or none (plain colour) where the art is not built, as in tests.
+Engine::SpriteRef Art(const char* name) {
+    return Engine::Resources::Exists(std::string("sprites/") + name)
+               ? Engine::SpriteLibrary::Get(name)
+               : nullptr;
+}
+
+RectTransform* Rect(Engine::Component* component) {
+    return component->GetComponent<RectTransform>();
+}
+
+void Stretch(RectTransform* rect) {
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetOffsetMin({0.0f, 0.0f});
+    rect->SetOffsetMax({0.0f, 0.0f});
+}
+
+Engine::UI::Text* Label(Engine::Transform* parent, const char* name, glm::vec2 size, int fontSize) {
+    Engine::UI::UiStyle style;
+    style.textColor = kWhite;
+    Engine::UI::Text* text = UiFactory::CreateText(parent, name, "", size, style);
+    text->SetFontSize(fontSize);
+    text->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+// A dark full-screen panel that takes every tap: the title at the top, the countdown in the
+// middle, the close button in the top right corner.
+void BuildFullScreenAd(Engine::GameObject& root) {
+    Stretch(root.GetComponent<RectTransform>());
+    root.AddComponent<Engine::UI::Image>()->SetColor(kAdBackground);
+    Engine::UI::Text* title = Label(root.transform(), "Title", {500, 90}, 48);
+    Rect(title)->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    Rect(title)->SetAnchoredPosition({0.0f, -160.0f});
+    Engine::UI::Text* time =
+        Label(root.transform(), "Time", {500, 260}, AdsFake::kCountdownFontSize);
+    Engine::UI::UiStyle style;
+    style.button = Art("close_x");
+    style.buttonColor = kWhite;
+    Engine::UI::Button* close =
+        UiFactory::CreateButton(root.transform(), "Close", "", {72, 72}, style);
+    Rect(close)->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    Rect(close)->SetAnchoredPosition({-64.0f, -64.0f});
+    auto* fake = root.AddComponent<AdsFake>();
+    fake->titleAds = title;
+    fake->timeText = time;
+    fake->closeButton = close;
+}
+
+// A strip along the bottom of the screen with its title.
+void BuildBannerAd(Engine::GameObject& root) {
+    auto* rect = root.GetComponent<RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    rect->SetPivot({0.5f, 0.0f});
+    rect->SetSizeDelta({0.0f, 90.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    root.AddComponent<Engine::UI::Image>()->SetColor(kBannerBackground);
+    auto* fake = root.AddComponent<AdsFake>();
+    fake->titleAds = Label(root.transform(), "Title", {500, 80}, 32);
+}
+
+std::shared_ptr<Engine::Prefab> InterfacePrefab(const char* name,
+                                                void (*build)(Engine::GameObject&)) {
+    return std::make_shared<Engine::Prefab>(
+        Engine::Prefab{name, build, [] { return std::make_unique<RectTransform>(); }});
+}
+
+}  // namespace
 
 std::shared_ptr<const HalvekSettings> LoadHalvekSettings() {
     try {
@@ -28,24 +115,28 @@ void RegisterAdsContent() {
     Engine::Resources::RegisterLazy<HalvekSettings>(HalvekSettings::kResourcePath, [] {
         return std::const_pointer_cast<HalvekSettings>(LoadHalvekSettings());
     });
-    // The simulated ads: what they show is held by AdsFake; the panels' look comes with the
-    // interface toolkit.
-    for (const char* name : {"FullScreenAdsFake", "BannerAdsFake"}) {
-        Engine::Resources::Register(
-            name, std::make_shared<Engine::Prefab>(Engine::Prefab{
-                      name, [](Engine::GameObject& root) { root.AddComponent<AdsFake>(); }, {}}));
-    }
+    Engine::Resources::Register("FullScreenAdsFake",
+                                InterfacePrefab("FullScreenAdsFake", BuildFullScreenAd));
+    Engine::Resources::Register("BannerAdsFake", InterfacePrefab("BannerAdsFake", BuildBannerAd));
 }
 
 void BuildAdsServices(Engine::Transform* parent) {
     Engine::World::BuildScope scope(Engine::World::Current());
     Engine::GameObject* root = Engine::GameObject::Create("API", parent);
-    Engine::GameObject::Create("AdsCanvas", root->transform());  // first child: the ads' parent
-    Engine::GameObject* loading = Engine::GameObject::Create("Loading", root->transform());
-    loading->SetActive(false);
+    // The facade's first child: the canvas the simulated ads and the loading overlay go on.
+    Engine::GameObject* canvas =
+        UiFactory::CreateCanvas("AdsCanvas", {540, 960}, 0.0f, kAdsSortingOrder);
+    canvas->transform()->SetParent(root->transform(), false);
+    Engine::UI::Image* loading =
+        UiFactory::CreateImage(canvas->transform(), "Loading", {0, 0}, nullptr, kLoadingDim);
+    Stretch(Rect(loading));
+    Engine::UI::Text* caption = Label(loading->transform(), "Caption", {500, 80}, 40);
+    loading->gameObject()->SetActive(false);
+
     auto* adapter = Engine::GameObject::Create("AdsManager", parent)->AddComponent<AdsManager>();
     API* api = root->AddComponent<API>();
-    api->loadingObj = loading;
+    api->loadingObj = loading->gameObject();
+    api->loadingInfoText = caption;
     api->adsManager = adapter;
     Engine::GameObject::Create("TimeManager", parent)->AddComponent<TimeManager>();
 }

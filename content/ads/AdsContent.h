@@ -23,7 +23,8 @@ void RegisterAdsContent();
 
 // Adds the ads facade to the scene being built: the "API" object with the canvas the simulated
 // ads go under and the loading overlay, the main adapter (the base one until the network
-// adapters are wired) and the time manager the simulated ads freeze the game through.
+// adapters are wired) and the time manager the simulated ads freeze the game through. The
+// simulated ads and the overlay are drawn on the facade's own canvas, above every screen.
 void BuildAdsServices(Engine::Transform* parent = nullptr);
 
 }  // namespace Content

@@ -13,8 +13,12 @@
 #include "content/config/Catalogues.h"
 #include "content/remote/RemoteDefaults.h"
 #include "engine/Cloud/CloudApp.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Time.h"
 #include "engine/Core/World.h"
 #include "engine/Testing/TestWorld.h"
+#include "engine/Testing/UiInput.h"
+#include "engine/UI/Text.h"
 #include "game/ads/API.h"
 #include "game/ads/HalvekSettings.h"
 #include "game/analytics/TrackingManager.h"
@@ -91,6 +95,38 @@ TEST(GameServices, AHeadlessStartReadsTheRemoteDataAndWritesTheEventsItCauses) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"app_ignore/spl", "app_back/spl", "level_start/",
                                                "Lv_Start_1/"}));
+}
+
+// The simulated interstitial on the desktop: a panel above every screen, its countdown in large
+// type, and a close button that appears after six real seconds and answers the request.
+TEST(GameServices, TheSimulatedInterstitialIsAPanelClosedByItsButton) {
+    Engine::Testing::TestWorld test;
+    Content::RegisterContent();
+    test.world().LoadScene(Content::StartSceneName());
+    test.Step();
+    std::vector<bool> answers;
+    API::Instance()->ShowFull([&](bool shown) { answers.push_back(shown); },
+                              Halvek::Analytics::AnalyticID::LocationTracking::victory_popup);
+    test.RunFor(0.2);
+    auto* time = Engine::Testing::FindByPath("API/AdsCanvas/FullScreenAdsFake/Time")
+                     ->GetComponent<Engine::UI::Text>();
+    EXPECT_EQ(time->text(), "6");
+    EXPECT_EQ(time->fontSize(), 150);
+    EXPECT_EQ(Engine::Testing::FindByPath("API/AdsCanvas/FullScreenAdsFake/Title")
+                  ->GetComponent<Engine::UI::Text>()
+                  ->text(),
+              "Interstitial Ads");
+    EXPECT_FALSE(
+        Engine::Testing::FindByPath("API/AdsCanvas/FullScreenAdsFake/Close")->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+
+    test.RunFor(6.0);
+    EXPECT_EQ(time->text(), "SUCCESSFULLY");
+    EXPECT_EQ(time->fontSize(), 50);
+    Engine::Testing::Click(test, "API/AdsCanvas/FullScreenAdsFake/Close");
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_FALSE(Engine::Testing::FindByPath("API/AdsCanvas/FullScreenAdsFake")->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
 
 }  // namespace
