@@ -14,8 +14,8 @@
 #include "engine/Testing/UiInput.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
-#include "engine/UI/Text.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
 #include "engine/UI/Toggle.h"
 #include "engine/UI/UiFactory.h"
 #include "game/analytics/ScreenAnalytics.h"
@@ -133,7 +133,7 @@ TEST_F(TrackingManagerTest, LevelEventFamilyNamesAndOrder) {
     Record();
     for (const Case& c : cases) {
         test.log().Clear();
-        (tracking->*c.track)(c.value, c.mode);
+        std::invoke(c.track, tracking, c.value, c.mode);
         EXPECT_EQ(Sequence(), c.expected);
     }
     // The predefined events went straight to the service, whatever the sinks are.
