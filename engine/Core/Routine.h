@@ -134,6 +134,10 @@ struct EndOfFrame {
 
 // co_await WaitUntil(predicate): checked once per frame from the next frame on. The predicate
 // lives inside the awaiting routine's frame for the whole wait.
+// GCC 12 destroys the temporaries of a co_await operand twice: a predicate that captures an
+// object with a destructor (a shared_ptr, a string) by value must be held in a named awaiter
+// (`auto wait = WaitUntil(...); co_await wait;`); capturing `this`, references or raw pointers is
+// safe either way.
 template <class Predicate>
 struct WaitUntil {
     Predicate predicate;
