@@ -1,0 +1,305 @@
+#include "content/pooling/PoolServices.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "content/effects/ParticlePresets.h"
+#include "content/pooling/PooledParticles.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Resources.h"
+#include "engine/Core/World.h"
+#include "engine/Fracture/FractureBody.h"
+#include "engine/Fracture/ShellBuilder.h"
+#include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/MeshCollider.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/Render/MeshRenderer.h"
+#include "engine/Render/Primitives.h"
+#include "engine/Render/SpriteLibrary.h"
+#include "engine/UI/CanvasGroup.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "game/Pooling/BasePooling.h"
+#include "game/Pooling/DisableObject.h"
+#include "game/Pooling/PoolAsset.h"
+#include "game/Pooling/PoolingManager.h"
+#include "game/Pooling/ePrefabPool.h"
+
+namespace Content {
+
+using namespace Halvek::ObjectPool;
+using Engine::GameObject;
+
+namespace {
+
+// The built art's sprite, or none when the art is not loaded (tests): a plain colour then.
+Engine::SpriteRef SpriteOrNone(std::string_view name) {
+    return Engine::Resources::Exists("sprites/" + std::string(name))
+               ? Engine::SpriteLibrary::Get(name)
+               : nullptr;
+}
+
+Engine::UI::RectTransform* SizeRect(GameObject& object, glm::vec2 size) {
+    auto* rect = dynamic_cast<Engine::UI::RectTransform*>(object.transform());
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+GameObject* UiChild(const char* name, GameObject& parent, glm::vec2 size) {
+    GameObject* child = GameObject::Create<Engine::UI::RectTransform>(name, parent.transform());
+    SizeRect(*child, size);
+    return child;
+}
+
+Engine::UI::Image* AddImage(GameObject& object, std::string_view sprite, glm::vec4 color) {
+    auto* image = object.AddComponent<Engine::UI::Image>();
+    image->SetSprite(SpriteOrNone(sprite));
+    image->SetColor(color);
+    return image;
+}
+
+Engine::UI::Text* AddText(GameObject& object, std::string text, int size, glm::vec4 color) {
+    auto* label = object.AddComponent<Engine::UI::Text>();
+    label->SetText(std::move(text));
+    label->SetFontSize(size);
+    label->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+    label->SetColor(color);
+    return label;
+}
+
+std::shared_ptr<Engine::Material> Look(glm::vec4 color, const char* name, float gloss,
+                                       Engine::MaterialKind kind = Engine::MaterialKind::Lit) {
+    auto material = std::make_shared<Engine::Material>(kind, color);
+    material->name = name;
+    material->gloss = gloss;
+    return material;
+}
+
+std::shared_ptr<Engine::Prefab> MakePrefab(std::string name, bool ui,
+                                           std::function<void(GameObject&)> build) {
+    auto prefab = std::make_shared<Engine::Prefab>();
+    prefab->name = std::move(name);
+    prefab->build = std::move(build);
+    if (ui) {
+        prefab->makeTransform = [] { return std::make_unique<Engine::UI::RectTransform>(); };
+    }
+    return prefab;
+}
+
+// A currency icon with its amount in the first child (the reward banner of the reward panel).
+void BuildRewardBanner(GameObject& root) {
+    SizeRect(root, glm::vec2(120.0f));
+    AddImage(root, "coin", glm::vec4(1.0f));
+    GameObject* amount = UiChild("Amount", root, glm::vec2(200.0f, 56.0f));
+    dynamic_cast<Engine::UI::RectTransform*>(amount->transform())
+        ->SetAnchoredPosition(glm::vec2(0.0f, -84.0f));
+    AddText(*amount, "0", 44, glm::vec4(1.0f));
+    root.AddComponent<BasePooling>();
+}
+
+// A currency icon flying to its counter.
+void BuildFlyingIcon(GameObject& root) {
+    SizeRect(root, glm::vec2(72.0f));
+    AddImage(root, "coin", glm::vec4(1.0f));
+    root.AddComponent<BasePooling>();
+}
+
+// A coin in the world: a thin gold disc standing up to face the camera.
+void BuildWorldIcon(GameObject& root) {
+    static const auto disc = Engine::Primitives::Cylinder(0.25f, 0.05f);
+    static const auto gold =
+        Look(glm::vec4(1.0f, 0.80f, 0.30f, 1.0f), "coin", 0.8f, Engine::MaterialKind::Finished);
+    root.transform()->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    root.AddComponent<Engine::MeshFilter>()->SetMesh(disc);
+    root.AddComponent<Engine::MeshRenderer>()->SetMaterial(gold);
+    root.AddComponent<BasePooling>();
+}
+
+// A message panel that fades as a group.
+void BuildToast(GameObject& root) {
+    SizeRect(root, glm::vec2(640.0f, 100.0f));
+    AddImage(root, "toast", glm::vec4(0.12f, 0.12f, 0.16f, 0.85f));
+    root.AddComponent<Engine::UI::CanvasGroup>();
+    GameObject* text = UiChild("Text", root, glm::vec2(600.0f, 80.0f));
+    AddText(*text, "", 36, glm::vec4(1.0f));
+    root.AddComponent<BasePooling>();
+}
+
+// A praise word that pops over the item and goes after a moment.
+std::function<void(GameObject&)> PraiseText(const char* word, glm::vec4 color) {
+    return [word, color](GameObject& root) {
+        SizeRect(root, glm::vec2(520.0f, 120.0f));
+        AddText(root, word, 84, color);
+        root.AddComponent<Halvek::ObjectPool::DisableObject>()->timerOff = 1.2f;
+        root.AddComponent<BasePooling>();
+    };
+}
+
+// A soap bubble left on the item while washing.
+void BuildBubble(GameObject& root) {
+    static const auto ball = Engine::Primitives::Sphere(0.06f, 16, 8);
+    static const auto soap = Look(glm::vec4(0.86f, 0.95f, 1.0f, 1.0f), "bubble", 0.9f);
+    GameObject* visual = GameObject::Create("bubble", root.transform());
+    visual->AddComponent<Engine::MeshFilter>()->SetMesh(ball);
+    visual->AddComponent<Engine::MeshRenderer>()->SetMaterial(soap);
+    root.AddComponent<BasePooling>();
+}
+
+std::shared_ptr<Engine::Material> Stone() {
+    static const auto stone = Look(glm::vec4(0.62f, 0.55f, 0.50f, 1.0f), "rock", 0.2f);
+    return stone;
+}
+std::shared_ptr<Engine::Material> StoneInside() {
+    static const auto inside = Look(glm::vec4(0.80f, 0.66f, 0.52f, 1.0f), "rock inside", 0.1f);
+    return inside;
+}
+
+// A breakable shell around the item: whole until the hammer demolishes it, cut into pieces then.
+void AddShell(GameObject& root, const std::shared_ptr<Engine::Mesh>& mesh,
+              std::vector<std::shared_ptr<Engine::Material>> looks, int pieces) {
+    root.AddComponent<Engine::MeshFilter>()->SetMesh(mesh);
+    auto* renderer = root.AddComponent<Engine::MeshRenderer>();
+    renderer->SetMaterials(looks);
+    renderer->SetContactShadow(true);
+    auto* body = root.AddComponent<Engine::FractureBody>();
+    body->mesh = mesh;
+    body->materials = std::move(looks);
+    body->pieceCount = pieces;
+    body->SetSimulationType(Engine::FractureSimulation::Inactive);
+    root.AddComponent<Engine::MeshCollider>()->SetSharedMesh(mesh);
+    root.AddComponent<BasePooling>();
+}
+
+std::function<void(GameObject&)> Rock(Engine::RockShape shape, std::uint32_t seed) {
+    return [shape, seed](GameObject& root) {
+        static std::map<Engine::RockShape, std::shared_ptr<Engine::Mesh>> meshes;
+        auto& mesh = meshes[shape];
+        if (!mesh) {
+            mesh = Engine::ShellBuilder::Rock(Engine::ShellBuilder::RockPreset(shape, seed));
+        }
+        AddShell(root, mesh, {Stone(), StoneInside()}, 12);
+    };
+}
+
+std::shared_ptr<Engine::Mesh> EggMesh() {
+    static const auto egg = Engine::ShellBuilder::Egg({});
+    return egg;
+}
+
+std::shared_ptr<Engine::Material> Shell() {
+    static const auto shell = Look(glm::vec4(0.97f, 0.93f, 0.84f, 1.0f), "egg", 0.35f);
+    return shell;
+}
+
+// An egg holding the item, whole.
+void BuildEgg(GameObject& root) {
+    root.AddComponent<Engine::MeshFilter>()->SetMesh(EggMesh());
+    root.AddComponent<Engine::MeshRenderer>()->SetMaterial(Shell());
+    root.AddComponent<BasePooling>();
+}
+
+void BuildCrackEgg(GameObject& root) {
+    AddShell(root, EggMesh(),
+             {Shell(), Look(glm::vec4(1.0f, 0.98f, 0.92f, 1.0f), "egg inside", 0.1f)}, 10);
+}
+
+// A soft grey puff that ends itself.
+void BuildSmoke(GameObject& root) {
+    ParticlePresets::Smoke(*root.AddComponent<Engine::ParticleSystem>());
+    root.AddComponent<Halvek::ObjectPool::DisableObject>()->timerOff = 2.0f;
+    root.AddComponent<PooledParticles>();
+}
+
+struct TemplateEntry {
+    ePrefabPool name;
+    bool ui;
+    std::function<void(GameObject&)> build;
+};
+
+const std::vector<TemplateEntry>& Templates() {
+    static const std::vector<TemplateEntry> templates = {
+        {ePrefabPool::ItemRewardUIShow, true, BuildRewardBanner},
+        {ePrefabPool::ItemShowUIPrefab, true, BuildFlyingIcon},
+        {ePrefabPool::ItemShowSpritePrefab, false, BuildWorldIcon},
+        {ePrefabPool::ToastDisplayItem, true, BuildToast},
+        {ePrefabPool::TextVFXNormal, true, PraiseText("Nice!", glm::vec4(0.55f, 0.9f, 1.0f, 1))},
+        {ePrefabPool::TextVFXGreat, true, PraiseText("Great!", glm::vec4(0.6f, 1.0f, 0.5f, 1))},
+        {ePrefabPool::TextVFXPerfect, true,
+         PraiseText("Perfect!", glm::vec4(1.0f, 0.82f, 0.25f, 1))},
+        {ePrefabPool::Bubble, false, BuildBubble},
+        {ePrefabPool::Egg, false, BuildEgg},
+        {ePrefabPool::RockVertical, false, Rock(Engine::RockShape::Tall, 21)},
+        {ePrefabPool::CrackEgg, false, BuildCrackEgg},
+        {ePrefabPool::RockSquare, false, Rock(Engine::RockShape::Square, 11)},
+        {ePrefabPool::RockHorizontal, false, Rock(Engine::RockShape::Wide, 31)},
+        {ePrefabPool::SmokeExplosion, false, BuildSmoke},
+    };
+    return templates;
+}
+
+Engine::PrefabRef LoadTemplate(ePrefabPool name) {
+    return Engine::Resources::Load<Engine::Prefab>(PoolTemplatePath(name));
+}
+
+}  // namespace
+
+std::string PoolTemplatePath(ePrefabPool name) {
+    return "Pooling/" + std::string(ToString(name));
+}
+
+std::shared_ptr<PoolingTable> MakePoolingTable() {
+    auto table = std::make_shared<PoolingTable>();
+    for (const TemplateEntry& entry : Templates()) {
+        table->Serializers.push_back(
+            {std::string(ToString(entry.name)), {{PoolTemplatePath(entry.name)}}});
+    }
+    return table;
+}
+
+void RegisterPoolResources() {
+    if (Engine::Resources::Exists(PoolingTable::kResourcePath)) {
+        return;
+    }
+    for (const TemplateEntry& entry : Templates()) {
+        Engine::Resources::Register<Engine::Prefab>(
+            PoolTemplatePath(entry.name),
+            MakePrefab(std::string(ToString(entry.name)), entry.ui, entry.build));
+    }
+    Engine::Resources::Register<PoolingTable>(PoolingTable::kResourcePath, MakePoolingTable());
+}
+
+std::shared_ptr<PoolAsset> MakePoolAsset() {
+    auto asset = std::make_shared<PoolAsset>();
+    const std::pair<ePrefabPool, int> prewarmed[] = {
+        {ePrefabPool::ItemShowUIPrefab, 20},  // a coin reward flies 20 icons
+        {ePrefabPool::ItemRewardUIShow, 2},  {ePrefabPool::ItemShowSpritePrefab, 10},
+        {ePrefabPool::ToastDisplayItem, 3},  {ePrefabPool::TextVFXNormal, 2},
+        {ePrefabPool::TextVFXGreat, 2},      {ePrefabPool::TextVFXPerfect, 2},
+        {ePrefabPool::Bubble, 20},           {ePrefabPool::SmokeExplosion, 2},
+    };
+    for (const auto& [name, amount] : prewarmed) {
+        PoolAssetItem item;
+        item._key = std::string(ToString(name));
+        item.key = name;
+        if (auto prefab = LoadTemplate(name)) {
+            item.ListPooling.push_back(std::move(prefab));
+        }
+        item.amount = amount;
+        asset->poolAsset.push_back(std::move(item));
+    }
+    return asset;
+}
+
+PoolingManager* BuildPoolServices(Engine::Transform* parent) {
+    RegisterPoolResources();
+    // Wired before Awake, as an editor would have saved it.
+    Engine::World::BuildScope scope(Engine::World::Current());
+    auto* manager = GameObject::Create("PoolingManager", parent)->AddComponent<PoolingManager>();
+    manager->Serializers = MakePoolAsset();
+    return manager;
+}
+
+}  // namespace Content
