@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+// Calls the screens and the scene flow make into services that are built beside them and wired
+// by the scene builders (the audio service, the pools, the app-open ads). An empty hook is
+// skipped, as a missing service is. Main thread only.
+struct CanvasServiceHooks {
+    // The button click sound (AudioManager.Shot(ButtonClick, 1)).
+    inline static std::function<void()> buttonClick;
+    // The splash hands over to the main scene: background music BGM, looping.
+    inline static std::function<void()> startMusic;
+    // Every pooled object back to its pool (PoolingManager.DisableAllObject()).
+    inline static std::function<void()> returnPooledObjects;
+    // Time back to normal speed before a scene change (TimeManager.DoNormal()).
+    inline static std::function<void()> normalTime;
+    // Closes the launch window of the app-open ads, so none shows during the launch.
+    inline static std::function<void()> closeAppOpenLaunchWindow;
+
+    static void Reset() {
+        buttonClick = nullptr;
+        startMusic = nullptr;
+        returnPooledObjects = nullptr;
+        closeAppOpenLaunchWindow = nullptr;
+        normalTime = nullptr;
+    }
+};
+
+// Calls `hook` when it is set.
+inline void CallHook(const std::function<void()>& hook) {
+    if (hook) {
+        hook();
+    }
+}

@@ -1,0 +1,43 @@
+#include "game/Canvas/SplashSceneManager.h"
+
+#include <algorithm>
+
+#include "engine/Core/Log.h"
+#include "engine/Core/Time.h"
+#include "engine/Core/World.h"
+#include "engine/UI/Image.h"
+#include "game/Canvas/CanvasServiceHooks.h"
+
+void SplashSceneManager::Start() {
+    asyncOperation = Engine::SceneManager::LoadAsync(kMainScene);
+    if (asyncOperation) {
+        asyncOperation->SetAllowSceneActivation(false);
+    }
+    isLoading = true;
+    StartRoutine(CloseLaunchAds(), "CloseLaunchAds");
+    StartRoutine(WaitAndActivate(), "WaitAndActivate");
+}
+
+void SplashSceneManager::Update() {
+    if (!isLoading || timeWait <= 0.0f) {
+        return;
+    }
+    if (Engine::UI::Image* bar = LoadingBar.Get()) {
+        const float step = 0.9f / timeWait * Engine::Time::deltaTime();
+        bar->SetFillAmount(std::min(1.0f, bar->fillAmount() + step));
+    }
+}
+
+Engine::Routine SplashSceneManager::CloseLaunchAds() {
+    co_await Engine::WaitRealtime(0.1);
+    CallHook(CanvasServiceHooks::closeAppOpenLaunchWindow);
+    trackingPermissionChecked = true;
+    Engine::Log::Info("Splash: tracking permission checked");
+}
+
+Engine::Routine SplashSceneManager::WaitAndActivate() {
+    co_await Engine::Wait(timeWait);
+    co_await Engine::WaitUntil([this] { return asyncOperation != nullptr; });
+    asyncOperation->SetAllowSceneActivation(true);
+    CallHook(CanvasServiceHooks::startMusic);
+}

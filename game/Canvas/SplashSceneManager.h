@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Core/Ref.h"
+#include "engine/Core/Routine.h"
+#include "game/core/SingletonComponent.h"
+
+namespace Engine {
+class AsyncOperation;
+namespace UI {
+class Image;
+}
+}  // namespace Engine
+
+// The splash scene's manager: loads "GamePlay" in the background with activation held, fills
+// the bar (0.9 after timeWait seconds, then on towards full), and after at least timeWait
+// seconds of game time lets the main scene take over and starts the music. Main thread only.
+class SplashSceneManager : public Halvek::SingletonComponent<SplashSceneManager> {
+public:
+    static constexpr const char* kMainScene = "GamePlay";
+
+    float timeWait = 1.0f;  // seconds of game time
+    Engine::Ref<Engine::UI::Image> LoadingBar;
+    bool isLoading = false;
+    std::shared_ptr<Engine::AsyncOperation> asyncOperation;
+
+    // Set once the tracking-permission check has run (on this platform it only records it).
+    inline static bool trackingPermissionChecked = false;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    Engine::Routine CloseLaunchAds();
+    Engine::Routine WaitAndActivate();
+};
