@@ -3,8 +3,10 @@
 #include "content/ads/AdsContent.h"
 #include "content/config/CoreServices.h"
 #include "content/remote/RemoteDefaults.h"
+#include "content/scenes/GamePlayScene.h"
 #include "content/scenes/KitsDemoScene.h"
 #include "content/scenes/RenderTestScene.h"
+#include "content/scenes/SplashScene.h"
 #include "content/scenes/UiGallery.h"
 #include "engine/Core/World.h"
 
@@ -12,19 +14,21 @@ namespace Content {
 
 void RegisterContent() {
     RegisterAdsContent();
-    // The first scene: the game's services; level content is added to it as it is built.
+    // The game's services alone, without the scene flow and the interface.
     Engine::SceneManager::Register("Main", [] {
         BuildCoreServices();
         BuildCloudServices();
         BuildAdsServices();
     });
+    RegisterSplashScene();
+    RegisterGamePlayScene();
     RegisterRenderTestScene();
     RegisterUiGalleryScene();
     RegisterKitsDemoScene();
 }
 
 std::string StartSceneName() {
-    return "Main";
+    return "SPL";
 }
 
 }  // namespace Content

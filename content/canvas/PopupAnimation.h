@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace Engine {
+class AnimatorController;
+class GameObject;
+class Transform;
+}  // namespace Engine
+
+class PopupAnimatorController;
+
+namespace Content {
+
+// The pop-in / pop-out pair every popup uses unless it has its own: a quick scale of the content
+// panel with a slight overshoot and a fade of the whole popup (its CanvasGroup). States "Idle",
+// "Open" (bool "open") and "Close" (bool "close"); the clips raise the four start and end events,
+// and the closing clip also the screen's "EventEndAnimClosePopup". Shared by every popup.
+std::shared_ptr<const Engine::AnimatorController> SharedPopupAnimator();
+
+// Seconds of the two clips.
+inline constexpr float kPopupOpenSeconds = 0.3f;
+inline constexpr float kPopupCloseSeconds = 0.22f;
+
+// Gives a popup root its animation: a CanvasGroup (if missing), an Animator on real time with the
+// shared controller animating the child named "Content", and the controller component wired to
+// `blocker` (a full-screen tap catcher, kept inactive). Call inside a build scope.
+PopupAnimatorController* AddPopupAnimation(Engine::GameObject& root, Engine::GameObject* blocker);
+
+}  // namespace Content
