@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/Animation/Animator.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/World.h"
+#include "engine/Render/Camera.h"
+#include "engine/Testing/TestWorld.h"
+#include "engine/UI/Image.h"
+#include "game/Canvas/CanvasManager.h"
+#include "game/Canvas/LoadingTransitionFX.h"
+#include "game/Canvas/SceneLoadManager.h"
+#include "game/Canvas/SplashSceneManager.h"
+#include "game/GameData/Scripts/GameData.h"
+
+using namespace Engine;
+using Halvek::UIManager::CanvasManager;
+
+namespace {
+
+// The game's own start: the splash fills its bar and hands over to GamePlay, whose services and
+// interface registry are up; a reload of GamePlay then goes through the overlay's plain cover.
+TEST(GamePlaySceneTest, TheSplashHandsOverToGamePlayAndGamePlayReloadsUnderTheCover) {
+    Testing::TestWorld test;
+    Content::RegisterContent();
+    ASSERT_EQ(Content::StartSceneName(), "SPL");
+    test.world().LoadScene(Content::StartSceneName());
+    Ref<UI::Image> bar(SplashSceneManager::Instance()->LoadingBar);
+    test.RunFor(0.5);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "SPL");
+    EXPECT_NEAR(bar->fillAmount(), 0.45f, 0.02f);
+
+    ASSERT_TRUE(
+        test.StepUntil([] { return SceneManager::GetActiveScene().name() == "GamePlay"; }, 60));
+    test.Step();
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_TRUE(GameData::IsInstanceValid());
+    CanvasManager* registry = CanvasManager::Instance();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_NE(registry->Layer(eUIType::AlwaysOnTop), nullptr);
+    ASSERT_TRUE(SceneLoadManager::IsInstanceValid());
+    EXPECT_EQ(SceneLoadManager::Instance()->gameObject()->scene(), &test.world().persistentScene());
+
+    Ref<CanvasManager> oldRegistry(registry);
+    SceneLoadManager::Instance()->LoadSceneGamePlay(true);
+    EXPECT_EQ(LoadingTransitionFX::Instance()->transitionType,
+              LoadingTransitionFX::TransitionType::Type3);
+    ASSERT_TRUE(test.StepUntil([&] { return !oldRegistry; }, 120));
+    test.RunFor(1.5);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "GamePlay");
+    EXPECT_FALSE(SceneLoadManager::Instance()->isLoading);
+    EXPECT_TRUE(LoadingTransitionFX::Instance()->animator->GetCurrentStateInfo().IsName(
+        "LoadingTransitionIdle"));
+    EXPECT_EQ(FindObjectsOfType<SceneLoadManager>().size(), 1u);
+    EXPECT_EQ(test.log().Count(LogLevel::Error), 0);
+}
+
+}  // namespace
