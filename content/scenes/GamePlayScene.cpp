@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "content/ads/AdsContent.h"
 #include "content/canvas/CanvasContent.h"
 #include "content/canvas/SceneFlowContent.h"
 #include "content/config/CoreServices.h"
+#include "content/remote/RemoteDefaults.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
 #include "engine/Render/Camera.h"
@@ -73,8 +75,9 @@ void BuildGamePlayScene() {
     World::BuildScope scope(World::Current());
     BuildWorkTable();
     BuildCoreServices();
-    // Hook: the cloud services (remote configuration, tracking) and the ads facade with its
-    // time manager join here once they are on main (content/remote, content/ads).
+    // The remote configuration and the tracking facade; the ads facade with the time manager.
+    BuildCloudServices();
+    BuildAdsServices();
     // Hook: the audio service and the pools join here once they are on main (content/audio,
     // content/pooling), with the scene flow's calls into them (CanvasServiceHooks).
     // Hook: the level set (content/scenes/LevelSet) joins here once it is on main.

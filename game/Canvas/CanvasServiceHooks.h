@@ -12,8 +12,6 @@ struct CanvasServiceHooks {
     inline static std::function<void()> startMusic;
     // Every pooled object back to its pool (PoolingManager.DisableAllObject()).
     inline static std::function<void()> returnPooledObjects;
-    // Time back to normal speed before a scene change (TimeManager.DoNormal()).
-    inline static std::function<void()> normalTime;
     // Closes the launch window of the app-open ads, so none shows during the launch.
     inline static std::function<void()> closeAppOpenLaunchWindow;
 
@@ -22,7 +20,6 @@ struct CanvasServiceHooks {
         startMusic = nullptr;
         returnPooledObjects = nullptr;
         closeAppOpenLaunchWindow = nullptr;
-        normalTime = nullptr;
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Core/World.h"
 #include "game/Canvas/CanvasServiceHooks.h"
 #include "game/Canvas/LoadingTransitionFX.h"
+#include "game/Canvas/TimeManager.h"
 #include "game/GameData/Scripts/GameData.h"
 
 using Engine::Action;
@@ -17,7 +18,9 @@ void SceneLoadManager::Awake() {
 
 void SceneLoadManager::LoadAsyncScene(const std::string& name, bool useTransititon) {
     isLoading = true;
-    CallHook(CanvasServiceHooks::normalTime);
+    if (TimeManager::IsInstanceValid()) {
+        TimeManager::Instance()->DoNormal();
+    }
     LoadingTransitionFX* overlay =
         LoadingTransitionFX::IsInstanceValid() ? LoadingTransitionFX::Instance() : nullptr;
     if (!overlay) {

@@ -102,7 +102,8 @@ TEST(GameServices, AHeadlessStartReadsTheRemoteDataAndWritesTheEventsItCauses) {
 TEST(GameServices, TheSimulatedInterstitialIsAPanelClosedByItsButton) {
     Engine::Testing::TestWorld test;
     Content::RegisterContent();
-    test.world().LoadScene(Content::StartSceneName());
+    // The scene that holds the ads facade (the game starts at the splash in front of it).
+    test.world().LoadScene("GamePlay");
     test.Step();
     std::vector<bool> answers;
     API::Instance()->ShowFull([&](bool shown) { answers.push_back(shown); },

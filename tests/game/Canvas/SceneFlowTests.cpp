@@ -19,6 +19,7 @@
 #include "game/Canvas/LoadingTransitionFX.h"
 #include "game/Canvas/SceneLoadManager.h"
 #include "game/Canvas/SplashSceneManager.h"
+#include "game/Canvas/TimeManager.h"
 
 using Engine::GameObject;
 using Engine::SceneManager;
@@ -77,6 +78,7 @@ struct Registered {
         for (const char* name : {"GamePlay", "Arcade"}) {
             SceneManager::Register(name, [name] {
                 GameObject::Create(std::string("Marker ") + name);
+                GameObject::Create("TimeManager")->AddComponent<TimeManager>();
                 BuildLoader(true);
             });
         }
@@ -101,7 +103,6 @@ protected:
             pooledReturns.push_back(SceneManager::GetActiveScene().name());
             barWhenLoading = LoadingTransitionFX::Instance()->fillWidth();
         };
-        CanvasServiceHooks::normalTime = [] { Engine::Time::SetTimeScale(1.0f); };
     }
     void TearDown() override { CanvasServiceHooks::Reset(); }
 
@@ -168,13 +169,21 @@ TEST_F(SceneFlowTest, FromAnyOtherSceneTheBarFillsAndTheLoadStartsWhenItIsFull) 
 }
 
 TEST_F(SceneFlowTest, ASceneChangeDuringSlowMotionOrPauseStartsAtNormalSpeed) {
-    for (float scale : {0.0f, 0.2f}) {
+    for (bool pause : {true, false}) {
+        SCOPED_TRACE(pause ? "paused" : "slow motion");
         world.world().LoadScene("GamePlay");
         world.Step();
-        Engine::Time::SetTimeScale(scale);
+        const float physicsStep = Engine::Time::fixedDeltaTime();
+        if (pause) {
+            TimeManager::Instance()->SetPause(true);
+        } else {
+            TimeManager::Instance()->DoSlomotion(0.2f);
+        }
         SceneLoadManager::Instance()->LoadAsyncScene("Arcade", true);
         ASSERT_TRUE(world.StepUntil([&] { return Active() == "Arcade"; }, 200));
         EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
+        EXPECT_FLOAT_EQ(Engine::Time::fixedDeltaTime(), physicsStep);
+        EXPECT_FALSE(TimeManager::isPause);
         world.RunFor(1.0);  // uncovered before the next round
     }
 }
