@@ -8,7 +8,7 @@
 struct CanvasServiceHooks {
     // The button click sound (AudioManager.Shot(ButtonClick, 1)).
     inline static std::function<void()> buttonClick;
-    // The splash hands over to the main scene: background music BGM, looping.
+    // The main scene has taken over from the splash: background music BGM, looping.
     inline static std::function<void()> startMusic;
     // Every pooled object back to its pool (PoolingManager.DisableAllObject()).
     inline static std::function<void()> returnPooledObjects;

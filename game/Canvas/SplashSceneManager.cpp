@@ -38,6 +38,9 @@ Engine::Routine SplashSceneManager::CloseLaunchAds() {
 Engine::Routine SplashSceneManager::WaitAndActivate() {
     co_await Engine::Wait(timeWait);
     co_await Engine::WaitUntil([this] { return asyncOperation != nullptr; });
+    // The music plays from the main scene's audio service, so it starts once that scene is up;
+    // the splash (and this routine) are gone by then.
+    asyncOperation->completed.Add(
+        [](Engine::AsyncOperation&) { CallHook(CanvasServiceHooks::startMusic); });
     asyncOperation->SetAllowSceneActivation(true);
-    CallHook(CanvasServiceHooks::startMusic);
 }

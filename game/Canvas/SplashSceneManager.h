@@ -15,7 +15,8 @@ class Image;
 
 // The splash scene's manager: loads "GamePlay" in the background with activation held, fills
 // the bar (0.9 after timeWait seconds, then on towards full), and after at least timeWait
-// seconds of game time lets the main scene take over and starts the music. Main thread only.
+// seconds of game time lets the main scene take over; the music starts once it is up. Main thread
+// only.
 class SplashSceneManager : public Halvek::SingletonComponent<SplashSceneManager> {
 public:
     static constexpr const char* kMainScene = "GamePlay";
