@@ -3,6 +3,8 @@
 #include "content/Content.h"
 #include "content/canvas/CanvasContent.h"
 #include "content/canvas/PopupAnimation.h"
+#include "content/canvas/SceneFlowContent.h"
+#include "engine/Animation/AnimatorController.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/World.h"
@@ -62,6 +64,18 @@ TEST(PopupAnimationTest, TheTemplatePopupPopsInAndOutThroughTheRegistry) {
     test.RunFor(Content::kPopupOpenSeconds + 0.05);
     EXPECT_NEAR(content->localScale().x, 1.0f, 1e-3f);
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+}
+
+TEST(PopupAnimationTest, TheSharedMachinesAreWholeAndTheOverlayHasEveryStateItPlays) {
+    EXPECT_EQ(Content::SharedPopupAnimator()->Validate(), std::vector<std::string>{});
+    const auto overlay = Content::LoadingTransitionAnimator();
+    EXPECT_EQ(overlay->Validate(), std::vector<std::string>{});
+    for (const char* state :
+         {"LoadingTransitionIdle", "LoadingTransitionInType1", "LoadingTransitionOutType1",
+          "LoadingTransitionInType2", "LoadingTransitionOutType2", "LoadingTransitionInType3",
+          "LoadingTransitionOutType3"}) {
+        EXPECT_GE(overlay->FindState(state), 0) << state;
+    }
 }
 
 }  // namespace
