@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "content/ads/AdsContent.h"
+#include "content/audio/AudioServices.h"
 #include "content/canvas/CanvasContent.h"
 #include "content/canvas/SceneFlowContent.h"
 #include "content/config/CoreServices.h"
+#include "content/pooling/PoolServices.h"
 #include "content/remote/RemoteDefaults.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
@@ -78,8 +80,8 @@ void BuildGamePlayScene() {
     // The remote configuration and the tracking facade; the ads facade with the time manager.
     BuildCloudServices();
     BuildAdsServices();
-    // Hook: the audio service and the pools join here once they are on main (content/audio,
-    // content/pooling), with the scene flow's calls into them (CanvasServiceHooks).
+    BuildAudioServices();
+    BuildPoolServices();
     // Hook: the level set (content/scenes/LevelSet) joins here once it is on main.
     BuildCanvasManager();
     BuildSceneFlowServices();

@@ -1,7 +1,8 @@
 #include "game/Canvas/ButtonScaler.h"
 
 #include "engine/Tween/Tween.h"
-#include "game/Canvas/CanvasServiceHooks.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/eAudioName.h"
 
 void ButtonScaler::OnPointerDown(Engine::UI::PointerEventData& /*eventData*/) {
     if (useScaleEffect) {
@@ -10,8 +11,8 @@ void ButtonScaler::OnPointerDown(Engine::UI::PointerEventData& /*eventData*/) {
             .SetEase(Engine::Ease::Linear)
             .SetRealTime();
     }
-    if (useAudio) {
-        CallHook(CanvasServiceHooks::buttonClick);
+    if (useAudio && Halvek::Audio::AudioManager::IsInstanceValid()) {
+        Halvek::Audio::AudioManager::Instance()->Shot(Halvek::Audio::eSoundName::ButtonClick, 1.0f);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/Core/Log.h"
 #include "engine/Core/World.h"
-#include "game/Canvas/CanvasServiceHooks.h"
 #include "game/Canvas/LoadingTransitionFX.h"
 #include "game/Canvas/TimeManager.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/Pooling/PoolingManager.h"
 
 using Engine::Action;
 
@@ -63,7 +63,9 @@ void SceneLoadManager::StartLoading(const std::string& name, bool useTransititon
 
 Engine::Routine SceneLoadManager::LoadingRoutine(std::string name, bool useTransititon) {
     Engine::Log::Info("Scene {} is loading...", name);
-    CallHook(CanvasServiceHooks::returnPooledObjects);
+    if (Halvek::ObjectPool::PoolingManager::IsInstanceValid()) {
+        Halvek::ObjectPool::PoolingManager::Instance()->DisableAllObject();
+    }
     if (GameData::IsInstanceValid()) {
         GameData::Instance()->SetDataFake();
     }

@@ -6,6 +6,8 @@
 #include "engine/Core/Time.h"
 #include "engine/Core/World.h"
 #include "engine/UI/Image.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/eAudioName.h"
 #include "game/Canvas/CanvasServiceHooks.h"
 
 void SplashSceneManager::Start() {
@@ -40,7 +42,11 @@ Engine::Routine SplashSceneManager::WaitAndActivate() {
     co_await Engine::WaitUntil([this] { return asyncOperation != nullptr; });
     // The music plays from the main scene's audio service, so it starts once that scene is up;
     // the splash (and this routine) are gone by then.
-    asyncOperation->completed.Add(
-        [](Engine::AsyncOperation&) { CallHook(CanvasServiceHooks::startMusic); });
+    asyncOperation->completed.Add([](Engine::AsyncOperation&) {
+        if (Halvek::Audio::AudioManager::IsInstanceValid()) {
+            Halvek::Audio::AudioManager::Instance()->PlayMusic(Halvek::Audio::eMusicName::BGM,
+                                                               true);
+        }
+    });
     asyncOperation->SetAllowSceneActivation(true);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "content/audio/AudioServices.h"
 #include "content/canvas/CanvasContent.h"
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/SceneFlowContent.h"
+#include "content/config/CoreServices.h"
 #include "engine/Animation/AnimatorController.h"
+#include "engine/Audio/AudioSystem.h"
+#include "engine/Audio/HeadlessAudioBackend.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/World.h"
@@ -12,6 +16,7 @@
 #include "engine/Testing/UiInput.h"
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/RectTransform.h"
+#include "game/Canvas/ButtonScaler.h"
 #include "game/Canvas/CanvasManager.h"
 #include "game/Canvas/PopupAnimatorController.h"
 
@@ -27,6 +32,8 @@ namespace {
 TEST(PopupAnimationTest, TheTemplatePopupPopsInAndOutThroughTheRegistry) {
     Testing::TestWorld test;
     Content::RegisterContent();
+    Content::BuildCoreServices();
+    Content::BuildAudioServices();
     Content::BuildCanvasManager();
     test.Step();
     CanvasManager* registry = CanvasManager::Instance();
@@ -54,6 +61,7 @@ TEST(PopupAnimationTest, TheTemplatePopupPopsInAndOutThroughTheRegistry) {
     EXPECT_FALSE(animation->blockClickObj->activeSelf());
 
     Testing::Click(test, "Canvas/Popup/Template/Content/Close");
+    EXPECT_EQ(AudioSystem::Get().headless()->PlaysOf("ButtonClick").size(), 1u);
     EXPECT_TRUE(popup->isShowing());  // hidden only when the clip has ended
     EXPECT_TRUE(animation->isClosing());
     test.RunFor(Content::kPopupCloseSeconds + 0.05);
@@ -64,6 +72,15 @@ TEST(PopupAnimationTest, TheTemplatePopupPopsInAndOutThroughTheRegistry) {
     test.RunFor(Content::kPopupOpenSeconds + 0.05);
     EXPECT_NEAR(content->localScale().x, 1.0f, 1e-3f);
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+
+    // A button without sound still closes, silently.
+    Testing::FindByPath("Canvas/Popup/Template/Content/Close")
+        ->GetComponent<ButtonScaler>()
+        ->useAudio = false;
+    Testing::Click(test, "Canvas/Popup/Template/Content/Close");
+    test.RunFor(Content::kPopupCloseSeconds + 0.05);
+    EXPECT_FALSE(popup->isShowing());
+    EXPECT_EQ(AudioSystem::Get().headless()->PlaysOf("ButtonClick").size(), 1u);
 }
 
 TEST(PopupAnimationTest, TheSharedMachinesAreWholeAndTheOverlayHasEveryStateItPlays) {

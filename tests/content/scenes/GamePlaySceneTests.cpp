@@ -2,16 +2,23 @@
 
 #include "content/Content.h"
 #include "engine/Animation/Animator.h"
+#include "engine/Audio/AudioSystem.h"
+#include "engine/Audio/HeadlessAudioBackend.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
 #include "engine/Render/Camera.h"
 #include "engine/Testing/TestWorld.h"
 #include "engine/UI/Image.h"
+#include "game/Audio/AudioManager.h"
 #include "game/Canvas/CanvasManager.h"
 #include "game/Canvas/LoadingTransitionFX.h"
 #include "game/Canvas/SceneLoadManager.h"
 #include "game/Canvas/SplashSceneManager.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/Pooling/PoolingManager.h"
+#include "game/ads/API.h"
+#include "game/analytics/TrackingManager.h"
+#include "game/config/RemoteConfigManager.h"
 
 using namespace Engine;
 using Halvek::UIManager::CanvasManager;
@@ -35,6 +42,15 @@ TEST(GamePlaySceneTest, TheSplashHandsOverToGamePlayAndGamePlayReloadsUnderTheCo
     test.Step();
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_TRUE(GameData::IsInstanceValid());
+    EXPECT_TRUE(Halvek::Audio::AudioManager::IsInstanceValid());
+    EXPECT_TRUE(Halvek::ObjectPool::PoolingManager::IsInstanceValid());
+    EXPECT_TRUE(API::IsInstanceValid());
+    EXPECT_TRUE(Halvek::Analytics::TrackingManager::IsInstanceValid());
+    EXPECT_TRUE(Halvek::RemoteService::RemoteConfigManager::IsInstanceValid());
+    // The background music started when GamePlay took over, looping.
+    const auto music = AudioSystem::Get().headless()->PlaysOf("BGM");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_TRUE(music.front().loop);
     CanvasManager* registry = CanvasManager::Instance();
     ASSERT_NE(registry, nullptr);
     EXPECT_NE(registry->Layer(eUIType::AlwaysOnTop), nullptr);

@@ -19,7 +19,6 @@
 #include "engine/UI/UiFactory.h"
 #include "game/Canvas/ButtonScaler.h"
 #include "game/Canvas/CanvasManager.h"
-#include "game/Canvas/CanvasServiceHooks.h"
 #include "game/Canvas/PopupAnimatorController.h"
 
 using Engine::Action;
@@ -164,16 +163,12 @@ TEST_F(PopupAnimatorTest, ShakeMovesTheContentAndEndsAtTheCentre) {
     EXPECT_NEAR(glm::length(content->anchoredPosition()), 0.0f, 1e-3f);
 }
 
-class ButtonScalerTest : public ::testing::TestWithParam<std::pair<bool, bool>> {
-protected:
-    void TearDown() override { CanvasServiceHooks::Reset(); }
-};
+// The click sound is the audio service's (tested with the game's content).
+class ButtonScalerTest : public ::testing::TestWithParam<bool> {};
 
-TEST_P(ButtonScalerTest, PressScalesOnRealTimeAndClicksAsConfigured) {
-    const auto [useAudio, useScaleEffect] = GetParam();
+TEST_P(ButtonScalerTest, PressScalesOnRealTimeWhileThePauseHolds) {
+    const bool useScaleEffect = GetParam();
     Engine::Testing::TestWorld world;
-    int sounds = 0;
-    CanvasServiceHooks::buttonClick = [&sounds] { ++sounds; };
     ButtonScaler* scaler = nullptr;
     {
         Engine::World::BuildScope scope(world.world());
@@ -185,7 +180,6 @@ TEST_P(ButtonScalerTest, PressScalesOnRealTimeAndClicksAsConfigured) {
         scaler = button->gameObject()->AddComponent<ButtonScaler>();
         scaler->startScale = glm::vec3(1.0f);
         scaler->endScale = glm::vec3(0.8f);
-        scaler->useAudio = useAudio;
         scaler->useScaleEffect = useScaleEffect;
     }
     world.Step();
@@ -193,9 +187,7 @@ TEST_P(ButtonScalerTest, PressScalesOnRealTimeAndClicksAsConfigured) {
     const glm::vec2 centre = Engine::Testing::ScreenCenterOf(scaler->gameObject());
     world.PointerDown(centre);
     world.Step(6);  // 0.1 s
-    const float pressed = useScaleEffect ? 0.8f : 1.0f;
-    EXPECT_NEAR(scaler->transform()->localScale().x, pressed, 1e-4f);
-    EXPECT_EQ(sounds, useAudio ? 1 : 0);
+    EXPECT_NEAR(scaler->transform()->localScale().x, useScaleEffect ? 0.8f : 1.0f, 1e-4f);
 
     world.PointerUp(centre);
     world.Step(3);  // 0.05 s: half way back
@@ -204,11 +196,8 @@ TEST_P(ButtonScalerTest, PressScalesOnRealTimeAndClicksAsConfigured) {
     }
     world.Step(6);
     EXPECT_NEAR(scaler->transform()->localScale().x, 1.0f, 1e-4f);
-    EXPECT_EQ(sounds, useAudio ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AudioAndScale, ButtonScalerTest,
-                         ::testing::Values(std::pair{true, true}, std::pair{false, true},
-                                           std::pair{true, false}));
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutScale, ButtonScalerTest, ::testing::Bool());
 
 }  // namespace

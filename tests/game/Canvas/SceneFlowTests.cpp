@@ -8,6 +8,7 @@
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Prefab.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/World.h"
 #include "engine/Testing/TestWorld.h"
@@ -20,12 +21,16 @@
 #include "game/Canvas/SceneLoadManager.h"
 #include "game/Canvas/SplashSceneManager.h"
 #include "game/Canvas/TimeManager.h"
+#include "game/Pooling/BasePooling.h"
+#include "game/Pooling/PoolAsset.h"
+#include "game/Pooling/PoolingManager.h"
 
 using Engine::GameObject;
 using Engine::SceneManager;
 using Engine::UI::RectTransform;
 using Engine::UI::UiFactory;
 using Type = LoadingTransitionFX::TransitionType;
+using namespace Halvek::ObjectPool;
 
 namespace {
 
@@ -73,12 +78,32 @@ void BuildLoader(bool withOverlay) {
     fx->fillProgressImage = Engine::Ref<Engine::UI::Image>(bar);
 }
 
+// Two bubbles made ahead.
+std::shared_ptr<const PoolAsset> BubblePool() {
+    auto bubble = std::make_shared<Engine::Prefab>();
+    bubble->name = "Bubble";
+    bubble->build = [](GameObject& root) { root.AddComponent<BasePooling>(); };
+    auto asset = std::make_shared<PoolAsset>();
+    asset->poolAsset.push_back({"Bubble", ePrefabPool::Bubble, {bubble}, 2});
+    return asset;
+}
+
+int ActivePooled() {
+    int active = 0;
+    for (const auto& ref : PoolingManager::Instance()->ListObj[ePrefabPool::Bubble]) {
+        active += ref && ref->gameObject()->activeSelf() ? 1 : 0;
+    }
+    return active;
+}
+
 struct Registered {
     Registered() {
         for (const char* name : {"GamePlay", "Arcade"}) {
             SceneManager::Register(name, [name] {
                 GameObject::Create(std::string("Marker ") + name);
                 GameObject::Create("TimeManager")->AddComponent<TimeManager>();
+                auto* pools = GameObject::Create("PoolingManager")->AddComponent<PoolingManager>();
+                pools->Serializers = BubblePool();
                 BuildLoader(true);
             });
         }
@@ -99,10 +124,13 @@ class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static Registered registered;
-        CanvasServiceHooks::returnPooledObjects = [this] {
-            pooledReturns.push_back(SceneManager::GetActiveScene().name());
-            barWhenLoading = LoadingTransitionFX::Instance()->fillWidth();
-        };
+        // What the scene being replaced looks like when it goes.
+        world.world().sceneUnloading.Add([this](Engine::Scene& scene) {
+            if (PoolingManager::IsInstanceValid()) {
+                unloaded.push_back({scene.name(), ActivePooled()});
+                barWhenLoading = LoadingTransitionFX::Instance()->fillWidth();
+            }
+        });
     }
     void TearDown() override { CanvasServiceHooks::Reset(); }
 
@@ -112,7 +140,12 @@ protected:
     }
 
     Engine::Testing::TestWorld world;
-    std::vector<std::string> pooledReturns;
+    struct Unloaded {
+        std::string scene;
+        int activePooled;
+        bool operator==(const Unloaded&) const = default;
+    };
+    std::vector<Unloaded> unloaded;
     float barWhenLoading = -1.0f;
 };
 
@@ -120,6 +153,10 @@ TEST_F(SceneFlowTest, ReloadingGamePlayCoversPlainlyThenLoadsThenUncovers) {
     world.world().LoadScene("GamePlay");
     world.Step();
     Engine::Ref<GameObject> marker(world.world().activeScene().GetRootGameObjects().front());
+    PoolingManager::Instance()->GetObject(ePrefabPool::Bubble);
+    PoolingManager::Instance()->GetObject(ePrefabPool::Bubble);
+    PoolingManager::Instance()->GetObject(ePrefabPool::Bubble);  // a third one grows the pool
+    ASSERT_EQ(ActivePooled(), 3);
     SceneLoadManager::Instance()->LoadAsyncScene("GamePlay", true);
     EXPECT_TRUE(SceneLoadManager::Instance()->isLoading);
     EXPECT_EQ(LoadingTransitionFX::Instance()->transitionType, Type::Type3);
@@ -128,12 +165,13 @@ TEST_F(SceneFlowTest, ReloadingGamePlayCoversPlainlyThenLoadsThenUncovers) {
 
     // Nothing happens to the scene until the cover clip has ended.
     world.RunFor(kCoverSeconds - 0.1);
-    EXPECT_TRUE(pooledReturns.empty());
+    EXPECT_EQ(ActivePooled(), 3);
     EXPECT_TRUE(marker);
 
     ASSERT_TRUE(world.StepUntil([&] { return !SceneLoadManager::Instance()->isLoading; }, 120));
     EXPECT_FALSE(marker);  // a new GamePlay
-    EXPECT_EQ(pooledReturns, std::vector<std::string>{"GamePlay"});
+    // Every pooled object was back in its pool when the old scene went.
+    EXPECT_EQ(unloaded, (std::vector<Unloaded>{{"GamePlay", 0}}));
     // The persistent loader and overlay are the ones that asked; the new scene's copies went.
     EXPECT_EQ(Engine::FindObjectsOfType<SceneLoadManager>().size(), 1u);
     EXPECT_EQ(Engine::FindObjectsOfType<LoadingTransitionFX>().size(), 1u);
@@ -158,11 +196,11 @@ TEST_F(SceneFlowTest, FromAnyOtherSceneTheBarFillsAndTheLoadStartsWhenItIsFull) 
     EXPECT_LT(LoadingTransitionFX::Instance()->fillWidth(), kBarWidth);
 
     // 400 units at 2000 per second: full after 0.2 s, long before the cover clip ends.
-    ASSERT_TRUE(world.StepUntil([&] { return !pooledReturns.empty(); }, 30));
+    ASSERT_TRUE(world.StepUntil([&] { return !unloaded.empty(); }, 30));
     EXPECT_LT(world.world().time().unscaledTime, kCoverSeconds);
     EXPECT_FLOAT_EQ(barWhenLoading, kBarWidth);
-    EXPECT_EQ(pooledReturns, std::vector<std::string>{"Arcade"});
-    ASSERT_TRUE(world.StepUntil([&] { return Active() == "GamePlay"; }, 30));
+    EXPECT_EQ(unloaded, (std::vector<Unloaded>{{"Arcade", 0}}));
+    EXPECT_EQ(Active(), "GamePlay");
     world.RunFor(0.6);
     EXPECT_TRUE(Overlay().IsName("LoadingTransitionOutType2"));
     EXPECT_FLOAT_EQ(LoadingTransitionFX::Instance()->fillWidth(), 0.0f);
@@ -195,7 +233,7 @@ TEST_F(SceneFlowTest, WithoutAnOverlayNothingIsLoadedAndTheRequestStaysOpen) {
     world.Step(120);
     EXPECT_EQ(Active(), "Bare");
     EXPECT_TRUE(SceneLoadManager::Instance()->isLoading);
-    EXPECT_TRUE(pooledReturns.empty());
+    EXPECT_TRUE(unloaded.empty());
 }
 
 TEST_F(SceneFlowTest, LevelScenesAreNamedByTheirNumber) {
@@ -213,9 +251,7 @@ TEST_F(SceneFlowTest, LevelScenesAreNamedByTheirNumber) {
 }
 
 TEST_F(SceneFlowTest, SplashBarShowsNinetyPercentAfterOneSecondThenGamePlayTakesOver) {
-    int music = 0;
     int launchClosed = 0;
-    CanvasServiceHooks::startMusic = [&] { ++music; };
     CanvasServiceHooks::closeAppOpenLaunchWindow = [&] { ++launchClosed; };
     world.world().LoadScene("SPL");
     auto* splash = SplashSceneManager::Instance();
@@ -230,12 +266,10 @@ TEST_F(SceneFlowTest, SplashBarShowsNinetyPercentAfterOneSecondThenGamePlayTakes
     world.Step(52);  // 1 s
     EXPECT_EQ(Active(), "SPL");
     EXPECT_NEAR(bar->fillAmount(), 0.9f, 0.016f);
-    EXPECT_EQ(music, 0);
     EXPECT_GE(splash->asyncOperation->progress(), 0.9f);
     EXPECT_FALSE(splash->asyncOperation->isDone());
 
     ASSERT_TRUE(world.StepUntil([&] { return Active() == "GamePlay"; }, 10));
-    EXPECT_EQ(music, 1);
     EXPECT_EQ(launchClosed, 1);
 }
 
