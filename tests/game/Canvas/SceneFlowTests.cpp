@@ -17,6 +17,7 @@
 #include "engine/UI/Text.h"
 #include "engine/UI/UiFactory.h"
 #include "game/Canvas/CanvasServiceHooks.h"
+#include "game/Canvas/Loader.h"
 #include "game/Canvas/LoadingTransitionFX.h"
 #include "game/Canvas/SceneLoadManager.h"
 #include "game/Canvas/SplashSceneManager.h"
@@ -248,6 +249,36 @@ TEST_F(SceneFlowTest, LevelScenesAreNamedByTheirNumber) {
     EXPECT_EQ(Active(), "GamePlay");
     EXPECT_TRUE(Overlay().IsName("LoadingTransitionIdle"));
     EXPECT_FALSE(SceneLoadManager::Instance()->isLoading);
+}
+
+TEST_F(SceneFlowTest, TheLoaderShowsItsProgressAndActivatesAtNinetyPercent) {
+    SceneManager::Register("LoaderScene", [] {
+        GameObject* canvas = UiFactory::CreateCanvas("Canvas");
+        Engine::UI::UiStyle style;
+        auto* text = UiFactory::CreateText(canvas->transform(), "Percent", "", {200, 50}, style);
+        auto* bar = UiFactory::CreateImage(canvas->transform(), "Bar", {400, 20});
+        bar->SetType(Engine::UI::ImageType::Filled);
+        auto* loader = GameObject::Create("Loader")->AddComponent<Loader>();
+        loader->sceneName = "Arcade";
+        loader->percentText = Engine::Ref<Engine::UI::Text>(text);
+        loader->loadingBar = Engine::Ref<Engine::UI::Image>(bar);
+    });
+    world.world().SetSceneLoadFrames(4);
+    world.world().LoadScene("LoaderScene");
+    auto* loader = Engine::FindObjectOfType<Loader>();
+    Engine::Ref<Engine::UI::Text> text(loader->percentText);
+    std::vector<std::string> shown;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            if (text && (shown.empty() || shown.back() != text->text())) {
+                shown.push_back(text->text());
+            }
+            return Active() == "Arcade";
+        },
+        30));
+    // Four load frames of 22.5 % each; at 90 % activation is allowed and the scene takes over at
+    // the end of that frame.
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "0%", "22%", "45%", "67%"}));
 }
 
 TEST_F(SceneFlowTest, SplashBarShowsNinetyPercentAfterOneSecondThenGamePlayTakesOver) {
