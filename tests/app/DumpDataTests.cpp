@@ -91,9 +91,9 @@ protected:
 
 TEST_F(AppRun, HeadlessFirstRunWritesEverySaveAndDumpPrintsAnEditedCoinCount) {
     // Two seconds of game time: through the splash into GamePlay, where the player data loads.
-    ASSERT_EQ(Run({"--headless", "--frames", "40", "--fixed-dt", "0.05", "--data-dir",
-                   folder_.string()}),
-              0);
+    ASSERT_EQ(
+        Run({"--headless", "--frames", "40", "--fixed-dt", "0.05", "--data-dir", folder_.string()}),
+        0);
     EXPECT_EQ(SaveFiles().size(), 53u);
     const fs::path coin = folder_ / SaveName("Coin", "abc");
     {
@@ -118,9 +118,9 @@ TEST_F(AppRun, HeadlessFirstRunWritesEverySaveAndDumpPrintsAnEditedCoinCount) {
     EXPECT_EQ(json.back(), '\n');
 
     // A normal start after it keeps the edited value.
-    ASSERT_EQ(Run({"--headless", "--frames", "40", "--fixed-dt", "0.05", "--data-dir",
-                   folder_.string()}),
-              0);
+    ASSERT_EQ(
+        Run({"--headless", "--frames", "40", "--fixed-dt", "0.05", "--data-dir", folder_.string()}),
+        0);
     std::ifstream in(coin, std::ios::binary);
     EXPECT_EQ(Xor(std::string(std::istreambuf_iterator<char>(in), {}), "abc"), R"({"value":777})");
 }
