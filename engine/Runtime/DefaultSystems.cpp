@@ -1,12 +1,13 @@
 #include "engine/Runtime/DefaultSystems.h"
 
 #include "engine/Animation/AnimatorSystem.h"
+#include "engine/Animation/UiBindings.h"
 #include "engine/Core/World.h"
 #include "engine/Particles/ParticleSimulation.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/PhysicsWorld.h"
-#include "engine/Render/Camera.h"
 #include "engine/Platform/MainThreadQueue.h"
+#include "engine/Render/Camera.h"
 #include "engine/Tween/TweenSystem.h"
 #include "engine/UI/CanvasSystem.h"
 #include "engine/UI/EventSystem.h"
@@ -19,6 +20,8 @@ using UI::EventSystem;
 void InstallDefaultSystems(World& world) {
     TweenSystem::Of(world);
     AnimatorSystem::Of(world);
+    // Process-wide and once; before any animator binds a clip.
+    RegisterUiPropertyBindings();
     MainThreadQueue::Bind(world);
     CanvasSystem::Of(world);
     EventSystem::Of(world);

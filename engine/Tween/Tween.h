@@ -17,10 +17,18 @@
 
 namespace Engine {
 
+class Camera;
 class GameObject;
+class Material;
 class Object;
 class Sequence;
 class Transform;
+
+namespace UI {
+class CanvasGroup;
+class Graphic;
+class RectTransform;
+}  // namespace UI
 
 namespace detail {
 class TweenCore;
@@ -134,6 +142,30 @@ public:
     static Tween Shake(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
                        float duration, const glm::vec2& strength, int vibrato = 10,
                        float randomness = 90.0f, bool fadeOut = true);
+
+    // --- Interface and render shortcuts (defined in UiTweens.cpp; see UiTweens.h) ---
+    // Declared here with the other shortcuts so they are called as Tween::Fade(...); only
+    // forward declarations are needed, so this header pulls in no interface or render headers.
+    // The target is the component (the material's `owner` for FadeMaterial).
+    // The colour's alpha of any graphic (Image, RawImage, Text).
+    static Tween Fade(UI::Graphic* graphic, float endAlpha, float duration);
+    static Tween Fade(UI::CanvasGroup* group, float endAlpha, float duration);
+    // The whole colour (straight alpha).
+    static Tween Color(UI::Graphic* graphic, const glm::vec4& endColor, float duration);
+    // The alpha of a material's colour. The tween keeps the material alive; `owner` (e.g. its
+    // MeshRenderer) is the target, so the tween dies with it and Kill(owner) stops it.
+    static Tween FadeMaterial(std::shared_ptr<Material> material, float endAlpha, float duration,
+                              Object* owner = nullptr);
+    // Vertical field of view, degrees.
+    static Tween FieldOfView(Camera* camera, float endFov, float duration);
+    static Tween AnchorPos(UI::RectTransform* rect, const glm::vec2& end, float duration);
+    static Tween AnchorPosX(UI::RectTransform* rect, float end, float duration);
+    static Tween AnchorPosY(UI::RectTransform* rect, float end, float duration);
+    static Tween SizeDelta(UI::RectTransform* rect, const glm::vec2& end, float duration);
+    // Shake (as ShakePosition, in the element's plane) of the anchored position; ends where it
+    // started.
+    static Tween ShakeAnchorPos(UI::RectTransform* rect, float duration, const glm::vec2& strength,
+                                int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
 
     // --- By target, id, or all (tweens of the current world, paused ones included) ---
     // Kills every tween whose target is `target`, and every sequence without a target of its
