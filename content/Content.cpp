@@ -2,6 +2,7 @@
 
 #include "content/ads/AdsContent.h"
 #include "content/config/CoreServices.h"
+#include "content/items/ItemTemplates.h"
 #include "content/remote/RemoteDefaults.h"
 #include "content/scenes/GamePlayScene.h"
 #include "content/scenes/KitsDemoScene.h"
@@ -22,6 +23,7 @@ void RegisterContent() {
     });
     RegisterSplashScene();
     RegisterGamePlayScene();
+    RegisterItemTemplates();
     RegisterRenderTestScene();
     RegisterUiGalleryScene();
     RegisterKitsDemoScene();
