@@ -6,6 +6,7 @@
 #include "content/remote/RemoteDefaults.h"
 #include "content/scenes/GamePlayScene.h"
 #include "content/scenes/KitsDemoScene.h"
+#include "content/scenes/LevelPreview.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/SplashScene.h"
 #include "content/scenes/UiGallery.h"
@@ -27,6 +28,7 @@ void RegisterContent() {
     RegisterRenderTestScene();
     RegisterUiGalleryScene();
     RegisterKitsDemoScene();
+    RegisterLevelPreviewScene();
 }
 
 std::string StartSceneName() {

@@ -125,6 +125,11 @@ std::shared_ptr<Engine::Material> MakeLookMaterial(const ItemSurface& surface, I
     material->color =
         pattern ? glm::vec4(1.0f, 1.0f, 1.0f, surface.baseColor.a) : surface.baseColor;
     material->texture = std::move(pattern);
+    if (glass && (look == ItemLook::Dirty || look == ItemLook::Bubble)) {
+        // Covered glass cannot be seen through: show it frosted, a pale glossy tint.
+        material->color = glm::vec4(
+            glm::mix(glm::vec3(surface.baseColor), glm::vec3(0.70f, 0.82f, 0.93f), 0.6f), 1.0f);
+    }
     material->gloss = surface.gloss;
     material->metallic = surface.metallic;
     switch (look) {
