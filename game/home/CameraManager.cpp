@@ -2,19 +2,15 @@
 
 #include "engine/Core/GameObject.h"
 #include "engine/Platform/Input.h"
-
-namespace {
-
-// Every interface element under a screen point, top first. The interface toolkit's event system
-// answers this once it is part of the engine; until then no element is ever hit.
-std::vector<Engine::GameObject*> InterfaceElementsAt(glm::vec2 /*screenPoint*/) {
-    return {};
-}
-
-}  // namespace
+#include "engine/UI/EventSystem.h"
 
 bool CameraManager::IsPointerOverUIElement() {
-    return AnyOnUILayer(InterfaceElementsAt(Engine::Input::mousePosition()));
+    std::vector<Engine::GameObject*> hits;
+    for (const Engine::UI::UiRaycastResult& hit :
+         Engine::UI::EventSystem::RaycastAll(Engine::Input::mousePosition())) {
+        hits.push_back(hit.gameObject);
+    }
+    return AnyOnUILayer(hits);
 }
 
 bool CameraManager::AnyOnUILayer(const std::vector<Engine::GameObject*>& hits) {
