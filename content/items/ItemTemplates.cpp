@@ -6,9 +6,12 @@
 #include <stdexcept>
 
 #include "content/config/Catalogues.h"
+#include "content/effects/ParticlePresets.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Resources.h"
 #include "engine/Core/Transform.h"
+#include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/MeshCollider.h"
 #include "engine/Render/Mesh.h"
 #include "engine/Render/MeshFilter.h"
 #include "engine/Render/MeshRenderer.h"
@@ -48,10 +51,14 @@ Engine::MeshRenderer* AddItemMesh(Engine::GameObject& root, std::shared_ptr<Engi
     return renderer;
 }
 
-// A hidden child the finished look shows.
+// A hidden child the finished look shows: twinkles around the item, playing while shown.
 Engine::GameObject* AddSparkles(Engine::GameObject& root, const ItemAssets& assets) {
     Engine::GameObject* sparkles = Engine::GameObject::Create("Sparkles", root.transform());
     sparkles->transform()->SetLocalPosition({0.0f, assets.model.height * 0.5f, 0.0f});
+    auto* particles = sparkles->AddComponent<Engine::ParticleSystem>();
+    ParticlePresets::Sparkles(*particles);
+    particles->main.playOnAwake = true;
+    particles->shape.radius = assets.model.height * 0.55f;
     sparkles->SetActive(false);
     return sparkles;
 }
@@ -72,6 +79,8 @@ void BuildWash(Engine::GameObject& root, const ItemAssets& assets,
     // A copy: the cleaner paints this object's colours and no other object's.
     AddItemMesh(root, std::make_shared<Engine::Mesh>(*assets.model.mesh), assets.looks.dirty, true);
     root.SetTag(std::string(kToCleanTag));
+    // The shape is the same for every copy, so all of them share one triangle tree.
+    root.AddComponent<Engine::MeshCollider>()->SetSharedMesh(assets.model.mesh);
     AddLooks(root, preset, AddSparkles(root, assets));
 }
 

@@ -29,7 +29,8 @@ bool ItemAssetsBuilt(int levelIndex);
 // of them builds the item's assets first.
 //   wash     the washable item for the turntable: its own copy of the mesh (the cleaner paints
 //            its colours), the dirty look, a SetItemColor that keeps it (the washing code
-//            switches looks), a "Sparkles" child; tagged "ToClean".
+//            switches looks), a MeshCollider of the item's shape, a "Sparkles" child (a
+//            hidden particle effect that plays while shown); tagged "ToClean".
 //   obj      the shelf item: the shared mesh, a SetItemColor showing the player's progress, a
 //            "Sparkles" child.
 //   ui       the popup preview: its own copy of the mesh (a popup may paint it), a SetItemColor,

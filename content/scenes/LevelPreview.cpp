@@ -12,6 +12,8 @@
 #include "engine/Core/Prefab.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
+#include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/Physics.h"
 #include "engine/Render/Mesh.h"
 #include "engine/Render/MeshFilter.h"
 #include "game/config/GameConfig.h"
@@ -83,8 +85,7 @@ protected:
                 PaintWashedPart(mesh, middle, glm::normalize(glm::vec3(1.0f, 0.45f, 0.2f)),
                                 itemHeight * 0.12f);
                 // At the edge of the washed part, where the stream works now.
-                Spray(*target, mesh,
-                      target->transform()->TransformPoint(middle + glm::vec3(0.08f, 0, 0)));
+                Spray(target->transform()->TransformPoint(middle + glm::vec3(0.08f, 0, 0)));
                 break;
             }
             case PreviewStage::Done:
@@ -95,16 +96,22 @@ protected:
     }
 
 private:
-    // Aims the gun at `aim` and stretches the stream to where it meets the item.
-    void Spray(Engine::GameObject& target, const Engine::Mesh& mesh, glm::vec3 aim) {
+    // Aims the gun at `aim` and sprays as the gun does: the stream stretched to what the
+    // muzzle's ray meets, its effect shown, the splash there.
+    void Spray(glm::vec3 aim) {
         set.gun.waterGun->LookAt(aim);
         const glm::vec3 from = set.gun.shootPoint->position();
         const glm::vec3 along = set.gun.shootPoint->forward();
-        const auto hit = RaycastMesh(mesh, target.transform()->localToWorldMatrix(), from, along);
-        const float distance = hit ? *hit : glm::length(aim - from);
-        Engine::Transform* stream = set.gun.waterStream->transform();
-        stream->SetLocalScale({1.0f, 1.0f, distance * 0.6f});
+        const auto hit = Engine::Physics::Raycast(from, along, 100.0f, Engine::Physics::kAllLayers);
+        if (!hit) {
+            Engine::Log::Warning("level-preview: the stream meets nothing");
+            return;
+        }
+        set.gun.waterStream->transform()->SetLocalScale({1.0f, 1.0f, hit->distance * 0.6f});
         set.gun.waterStream->SetActive(true);
+        set.gun.waterVFX->SetActive(true);
+        set.gun.splashParticles->transform()->SetPosition(hit->point - along * 0.3f);
+        set.gun.splashParticles->Play();
     }
 };
 
@@ -116,10 +123,11 @@ void Build() {
         LevelCatalogue()->listItemCollection[static_cast<std::size_t>(level)];
     LevelSet set = BuildLevelSet();
     Turntable& podium = set.ShowPodium(record.bigItem);
-    set.ApplyCameraPose(record.bigItem);
     // A quarter turn towards the camera's left shows the item's front and one side.
     podium.rotateObject->SetLocalEulerAngles({0.0f, -28.0f, 0.0f});
     Engine::GameObject* item = Engine::Instantiate(*record.itemWash, podium.rotateObject);
+    set.ApplyCameraPose(set.PoseForItem(item->GetComponent<Engine::MeshFilter>()->mesh()->bounds(),
+                                        record.bigItem));
 
     auto* director = Engine::GameObject::Create("PreviewDirector")->AddComponent<PreviewDirector>();
     director->set = set;
@@ -160,43 +168,6 @@ void PaintWashedPart(Engine::Mesh& mesh, glm::vec3 center, glm::vec3 dirtyDirect
             glm::mix(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f), glm::vec4(0.0f, 1.0f, 0.0f, 1.0f), clean);
     }
     mesh.MarkColorsChanged(0, colors.size());
-}
-
-std::optional<float> RaycastMesh(const Engine::Mesh& mesh, const glm::mat4& localToWorld,
-                                 glm::vec3 origin, glm::vec3 direction) {
-    const auto& p = mesh.vertices();
-    std::optional<float> nearest;
-    for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const auto& tris = mesh.GetTriangles(s);
-        for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-            const glm::vec3 a = glm::vec3(localToWorld * glm::vec4(p[tris[i]], 1.0f));
-            const glm::vec3 b = glm::vec3(localToWorld * glm::vec4(p[tris[i + 1]], 1.0f));
-            const glm::vec3 c = glm::vec3(localToWorld * glm::vec4(p[tris[i + 2]], 1.0f));
-            // Möller-Trumbore, both faces.
-            const glm::vec3 e1 = b - a, e2 = c - a;
-            const glm::vec3 q = glm::cross(direction, e2);
-            const float det = glm::dot(e1, q);
-            if (std::abs(det) < 1e-9f) {
-                continue;
-            }
-            const float inv = 1.0f / det;
-            const glm::vec3 s0 = origin - a;
-            const float u = glm::dot(s0, q) * inv;
-            if (u < 0.0f || u > 1.0f) {
-                continue;
-            }
-            const glm::vec3 r = glm::cross(s0, e1);
-            const float v = glm::dot(direction, r) * inv;
-            if (v < 0.0f || u + v > 1.0f) {
-                continue;
-            }
-            const float t = glm::dot(e2, r) * inv;
-            if (t > 0.0f && (!nearest || t < *nearest)) {
-                nearest = t;
-            }
-        }
-    }
-    return nearest;
 }
 
 }  // namespace Content

@@ -34,9 +34,4 @@ void RegisterLevelPreviewScene();
 void PaintWashedPart(Engine::Mesh& mesh, glm::vec3 center, glm::vec3 dirtyDirection,
                      float edgeWidth);
 
-// Distance along a world ray (origin, unit direction) to the first triangle of `mesh` drawn with
-// `localToWorld`; nullopt when it misses.
-std::optional<float> RaycastMesh(const Engine::Mesh& mesh, const glm::mat4& localToWorld,
-                                 glm::vec3 origin, glm::vec3 direction);
-
 }  // namespace Content

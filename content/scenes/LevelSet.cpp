@@ -1,11 +1,13 @@
 #include "content/scenes/LevelSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/effects/ParticlePresets.h"
 #include "content/items/ItemKit.h"
 #include "content/items/ItemLooks.h"
 #include "content/items/ItemTemplates.h"
@@ -17,6 +19,8 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
+#include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/MeshCollider.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Light.h"
 #include "engine/Render/Material.h"
@@ -71,10 +75,70 @@ GameObject* AddMeshObject(const std::string& name, Transform* parent,
     return object;
 }
 
+// A prop; a solid one gets a collider of its shape, so the stream meets it.
 GameObject* AddProp(const std::string& name, const std::string& key, Transform* parent,
-                    bool contactShadow) {
+                    bool contactShadow, bool solid = false) {
     const PropAssets& prop = Prop(key);
-    return AddMeshObject(name, parent, prop.model.mesh, prop.materials, contactShadow);
+    GameObject* object =
+        AddMeshObject(name, parent, prop.model.mesh, prop.materials, contactShadow);
+    if (solid) {
+        object->AddComponent<Engine::MeshCollider>()->SetSharedMesh(prop.model.mesh);
+    }
+    return object;
+}
+
+// A particle effect on its own object; `whenShown` makes it play whenever the object is shown.
+Engine::ParticleSystem* AddEffect(const std::string& name, Transform* parent,
+                                  void (*preset)(Engine::ParticleSystem&), bool whenShown) {
+    auto* effect = GameObject::Create(name, parent)->AddComponent<Engine::ParticleSystem>();
+    preset(*effect);
+    effect->main.playOnAwake = whenShown;
+    return effect;
+}
+
+// Fine mist along the stream, small enough this near the camera.
+void Mist(Engine::ParticleSystem& s) {
+    ParticlePresets::StreamMist(s);
+    s.main.startSize = Engine::MinMaxCurve::Between(0.015f, 0.04f);
+}
+
+// Foam sprayed along the stream: bubbles instead of mist.
+void FoamSpray(Engine::ParticleSystem& s) {
+    ParticlePresets::StreamMist(s);
+    s.main.startSpeed = Engine::MinMaxCurve::Between(2.0f, 3.5f);
+    s.main.startSize = Engine::MinMaxCurve::Between(0.02f, 0.06f);
+    s.main.startColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
+    s.main.gravityModifier = 0.1f;
+    s.emission.rateOverTime = 45.0f;
+    s.renderer.texture = "bubble";
+}
+
+// A slow drip from the water gun's nozzle.
+void Drips(Engine::ParticleSystem& s) {
+    ParticlePresets::StreamMist(s);
+    s.main.startLifetime = Engine::MinMaxCurve::Between(0.5f, 0.8f);
+    s.main.startSpeed = Engine::MinMaxCurve::Between(0.05f, 0.2f);
+    s.main.startSize = Engine::MinMaxCurve::Between(0.025f, 0.045f);
+    s.main.gravityModifier = 1.0f;
+    s.main.simulationSpace = Engine::ParticleSimulationSpace::World;
+    s.emission.rateOverTime = 2.5f;
+}
+
+// Bubbles drifting off the foam nozzle.
+void IdleBubbles(Engine::ParticleSystem& s) {
+    ParticlePresets::BubbleBurst(s);
+    s.main.looping = true;
+    s.main.duration = 1.0f;
+    s.main.startSize = Engine::MinMaxCurve::Between(0.03f, 0.07f);
+    s.main.startSpeed = Engine::MinMaxCurve::Between(0.1f, 0.3f);
+    s.emission.bursts.clear();
+    s.emission.rateOverTime = 4.0f;
+    s.shape.radius = 0.03f;
+}
+
+void LoopingSplash(Engine::ParticleSystem& s) {
+    ParticlePresets::Splash(s);
+    s.main.looping = true;  // keeps bursting while the stream stays on something
 }
 
 Transform* AddAnchor(const std::string& name, Transform* parent, glm::vec3 localPosition) {
@@ -93,7 +157,7 @@ Turntable BuildTurntable(const std::string& name, const std::string& key, Transf
     const glm::vec3 top = Prop(key).model.anchors.at("top");
     table.rotateObject = AddAnchor("RotateObject", table.podium->transform(), top);
     // The platter turns with the item it carries.
-    GameObject* platter = AddProp("Platter", key, table.rotateObject, true);
+    GameObject* platter = AddProp("Platter", key, table.rotateObject, true, true);
     platter->transform()->SetLocalPosition(-top);
     return table;
 }
@@ -259,14 +323,20 @@ GunRig BuildGun(Transform* rig, Transform* world, glm::vec3 position, glm::vec3 
         GameObject* model = AddProp("GunSkin" + std::to_string(skin), key, gun.waterGun, false);
         // Each skin's nozzle ends on the common muzzle, so one shoot point serves them all (the
         // skins' pivots then differ by a few centimetres along the barrel).
-        model->transform()->SetLocalPosition(
-            muzzle - Prop(key).model.anchors.at("muzzle") * kGunModelScale);
+        model->transform()->SetLocalPosition(muzzle -
+                                             Prop(key).model.anchors.at("muzzle") * kGunModelScale);
         model->transform()->SetLocalScale(glm::vec3(kGunModelScale));
         model->SetActive(skin == 0);
         gun.listSkinGun.push_back(model);
     }
     gun.gunWaterPar = GameObject::Create("GunWaterIdle", gun.waterGun);
+    AddEffect("Drips", gun.gunWaterPar->transform(), Drips, true)
+        ->transform()
+        ->SetLocalPosition(muzzle);
     gun.gunFoamPar = GameObject::Create("GunFoamIdle", gun.waterGun);
+    AddEffect("Bubbles", gun.gunFoamPar->transform(), IdleBubbles, true)
+        ->transform()
+        ->SetLocalPosition(muzzle);
     const PropAssets& foam = FoamAttachmentAssets();
     AddMeshObject("FoamAttachment", gun.gunFoamPar->transform(), foam.model.mesh, foam.materials,
                   false)
@@ -276,13 +346,16 @@ GunRig BuildGun(Transform* rig, Transform* world, glm::vec3 position, glm::vec3 
 
     gun.shootPoint = AddAnchor("ShootPoint", gun.waterGun, muzzle);
     gun.waterVFX = GameObject::Create("WaterVFX", gun.shootPoint);
+    AddEffect("Mist", gun.waterVFX->transform(), Mist, true);
+    gun.waterVFX->SetActive(false);
     gun.foamVFX = GameObject::Create("FoamVFX", gun.shootPoint);
+    AddEffect("Foam", gun.foamVFX->transform(), FoamSpray, true);
     gun.foamVFX->SetActive(false);
     const PropAssets& stream = Stream();
     gun.waterStream =
         AddMeshObject("WaterStream", gun.shootPoint, stream.model.mesh, stream.materials, false);
     gun.waterStream->SetActive(false);
-    gun.splash = GameObject::Create("Splash", world);
+    gun.splashParticles = AddEffect("Splash", world, LoopingSplash, false);
     gun.posControl = AddAnchor("PosControl", world, glm::vec3(0.0f));
 
     gun.waterGun->LookAt(aimAt);
@@ -320,13 +393,56 @@ Turntable& LevelSet::ShowPodium(bool bigItem) {
 }
 
 void LevelSet::ApplyCameraPose(bool bigItem) const {
-    const CameraPose& pose = bigItem ? bigItemPose : gameplayPose;
+    ApplyCameraPose(bigItem ? bigItemPose : gameplayPose);
+}
+
+void LevelSet::ApplyCameraPose(const CameraPose& pose) const {
     cameraRig->SetPosition(pose.position);
     cameraRig->SetEulerAngles(pose.eulerAngles);
     mainCamera->fieldOfView = pose.fieldOfView;
     if (gun.waterGun) {
         gun.waterGun->LookAt(kDefaultAim);
     }
+}
+
+CameraPose LevelSet::PoseForItem(const Engine::Bounds& itemBounds, bool bigItem) const {
+    constexpr float kMargin = 0.05f;  // of the view, kept free on every side
+    constexpr float kStep = 0.05f;    // world units the camera backs off per try
+    const CameraPose base = bigItem ? bigItemPose : gameplayPose;
+    const glm::vec3 top = (bigItem ? bigPodium : smallPodium).rotateObject->position();
+    // The item at any turn of the turntable: its bounding cylinder about the turntable's axis.
+    const float radius = glm::length(
+        glm::vec2(std::max(std::abs(itemBounds.min().x), std::abs(itemBounds.max().x)),
+                  std::max(std::abs(itemBounds.min().z), std::abs(itemBounds.max().z))));
+    std::vector<glm::vec3> rim;
+    for (int i = 0; i < 24; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / 24.0f;
+        for (float y : {itemBounds.min().y, itemBounds.max().y}) {
+            rim.push_back(top + glm::vec3(radius * std::cos(angle), y, radius * std::sin(angle)));
+        }
+    }
+    const glm::vec3 rigPosition = cameraRig->position();
+    const glm::quat rigRotation = cameraRig->rotation();
+    const float fieldOfView = mainCamera->fieldOfView;
+    CameraPose pose = base;
+    const glm::vec3 back = -glm::normalize(Transform::EulerToQuaternion(base.eulerAngles) *
+                                           glm::vec3(0.0f, 0.0f, 1.0f));
+    for (int tries = 0; tries < 200; ++tries) {
+        cameraRig->SetPositionAndRotation(pose.position,
+                                          Transform::EulerToQuaternion(pose.eulerAngles));
+        mainCamera->fieldOfView = pose.fieldOfView;
+        const bool fits = std::all_of(rim.begin(), rim.end(), [&](const glm::vec3& point) {
+            const glm::vec3 v = mainCamera->WorldToViewportPoint(point);
+            return v.x > kMargin && v.x < 1.0f - kMargin && v.y > kMargin && v.y < 1.0f - kMargin;
+        });
+        if (fits) {
+            break;
+        }
+        pose.position += back * kStep;
+    }
+    cameraRig->SetPositionAndRotation(rigPosition, rigRotation);
+    mainCamera->fieldOfView = fieldOfView;
+    return pose;
 }
 
 LevelSet BuildLevelSet(Transform* parent) {
@@ -336,7 +452,7 @@ LevelSet BuildLevelSet(Transform* parent) {
     Transform* root = set.root->transform();
 
     set.room = BuildRoomBackdrop(root);
-    set.workTable = AddProp("WorkTable", "work_table", root, true);
+    set.workTable = AddProp("WorkTable", "work_table", root, true, true);
     const auto& tableAnchors = Prop("work_table").model.anchors;
     set.bigPodium =
         BuildTurntable("BigPodium", "turntable_big", root, tableAnchors.at("bigTurntable"));
@@ -348,8 +464,8 @@ LevelSet BuildLevelSet(Transform* parent) {
     const glm::vec3 bigTop = set.bigPodium.rotateObject->position();
     set.gameplayPose = PoseLookingAt(smallTop + glm::vec3(0.0f, 1.6f, -3.65f),
                                      smallTop + glm::vec3(0, 0.52f, 0), 40.0f);
-    set.bigItemPose = PoseLookingAt(bigTop + glm::vec3(0.0f, 2.9f, -7.4f),
-                                    bigTop + glm::vec3(0, 0.8f, 0), 44.0f);
+    set.bigItemPose =
+        PoseLookingAt(bigTop + glm::vec3(0.0f, 2.9f, -7.4f), bigTop + glm::vec3(0, 0.8f, 0), 44.0f);
 
     set.cameraRig = AddAnchor("CameraRig", root, glm::vec3(0.0f));
     GameObject* cameraObject = GameObject::Create("Main Camera", set.cameraRig);
@@ -375,7 +491,10 @@ LevelSet BuildLevelSet(Transform* parent) {
     // on screen in either pose; it starts aimed at the item's middle.
     set.gun = BuildGun(set.cameraRig, root, kGunInRig, LevelSet::kDefaultAim);
 
-    set.winConfetti = AddAnchor("WinConfetti", root, smallTop + glm::vec3(0.0f, 2.4f, 0.2f));
+    set.winConfetti = AddEffect("WinConfetti", root, ParticlePresets::Confetti, false);
+    set.winConfetti->transform()->SetLocalPosition(smallTop + glm::vec3(0.0f, 2.4f, 0.2f));
+    set.winConfetti->transform()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // bursting up
+    set.mudParticles = AddEffect("MudParticles", root, ParticlePresets::Mud, false);
     set.tutContent = GameObject::Create("TutContent", root);
     set.tutContent->transform()->SetLocalPosition(smallTop + glm::vec3(0.0f, 0.4f, -1.0f));
     set.tutContent->SetActive(false);

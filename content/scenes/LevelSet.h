@@ -5,12 +5,15 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Render/Mesh.h"
+
 namespace Engine {
 class Animator;
 class AnimatorController;
 class Camera;
 class GameObject;
 class Light;
+class ParticleSystem;
 class Transform;
 }  // namespace Engine
 
@@ -43,14 +46,16 @@ struct GunRig {
     Engine::Transform* posControl = nullptr;
     Engine::GameObject* waterStream = nullptr;
     std::vector<Engine::GameObject*> listSkinGun;  // one model per gun skin id, in id order
-    // Shown exactly while the water gun or the foam gun is the active one; the foam one carries
-    // the foam canister and nozzle fitted over the gun.
+    // The idle effects, shown exactly while the water gun or the foam gun is the active one:
+    // drips from the nozzle, or bubbles and the soap canisters and nozzle fitted over the gun.
     Engine::GameObject* gunWaterPar = nullptr;
     Engine::GameObject* gunFoamPar = nullptr;
-    // Anchors of the stream effects and the splash (their effects are added under them).
+    // The stream effects at the muzzle (spray along the stream), hidden until the gun sprays;
+    // each plays while shown, from a child whose scale sets the spray's size.
     Engine::GameObject* waterVFX = nullptr;
     Engine::GameObject* foamVFX = nullptr;
-    Engine::GameObject* splash = nullptr;
+    // Drops bursting where the stream hits (world space; looping once played).
+    Engine::ParticleSystem* splashParticles = nullptr;
 };
 
 // The GamePlay scene's level set, as BuildLevelSet makes it. Everything stands in one room: the
@@ -76,8 +81,12 @@ struct LevelSet {
 
     GunRig gun;
 
+    // Mud flung off where the stream hits dirt (the cleaner moves it and plays it).
+    Engine::ParticleSystem* mudParticles = nullptr;
+    // Confetti bursting up above the item at the end of a level.
+    Engine::ParticleSystem* winConfetti = nullptr;
+
     // Anchors of the level flow (empty objects unless said otherwise).
-    Engine::Transform* winConfetti = nullptr;  // above the item; the confetti effect goes here
     Engine::GameObject* tutContent = nullptr;  // the first-level hint, hidden
     Engine::Transform* textVFXPos = nullptr;   // where praise texts appear
     Engine::Transform* eggHolder = nullptr;    // the rock's holder (rock levels)
@@ -88,9 +97,14 @@ struct LevelSet {
 
     // The turntable of an item (big or small); the other is hidden.
     Turntable& ShowPodium(bool bigItem);
-    // Moves the camera rig (and the gun on it) to the pose for a big or a small item; the gun
-    // points at kDefaultAim again.
+    // Moves the camera rig (and the gun on it) to the pose for a big or a small item, or to
+    // `pose`; the gun points at kDefaultAim again.
     void ApplyCameraPose(bool bigItem) const;
+    void ApplyCameraPose(const CameraPose& pose) const;
+    // The turntable's pose, backed off along its view as far as needed for an item with these
+    // local bounds (standing on the turntable) to stay inside the view at every turn of it.
+    // Uses the screen's current aspect.
+    CameraPose PoseForItem(const Engine::Bounds& itemBounds, bool bigItem) const;
 };
 
 // The gun's state machine: "Shown" (idle), "Hidden", "Showing", "Hiding" and "Switching", driven

@@ -9,6 +9,7 @@
 #include "content/items/ItemLooks.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
+#include "engine/Physics/Collider.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/Mesh.h"
 #include "engine/Render/MeshFilter.h"
@@ -120,6 +121,10 @@ GameObject* BuildRoomBackdrop(Engine::Transform* parent) {
                                         kWallHeight, 60, 40, WallColor, 0.35f),
                                paper);
     wall->transform()->SetLocalPosition({0.0f, 0.0f, kWallZ});
+    // The stream stops at the wall and the floor.
+    auto* wallCollider = wall->AddComponent<Engine::BoxCollider>();
+    wallCollider->SetCenter({0.0f, kWallHeight * 0.5f, 0.05f});
+    wallCollider->SetSize({kWallWidth, kWallHeight, 0.1f});
 
     auto panel = std::make_shared<Material>(MaterialKind::Unlit);
     panel->name = "dado";
@@ -149,7 +154,26 @@ GameObject* BuildRoomBackdrop(Engine::Transform* parent) {
         Pattern(glm::vec3(0.86f, 0.70f, 0.52f), glm::vec3(0.78f, 0.61f, 0.44f), "stripes", 1.0f);
     floor->textureScale = glm::vec2(16.0f);
     floor->gloss = 0.3f;
-    AddMesh("Floor", t, Engine::Primitives::Plane({40.0f, 40.0f}), floor);
+    auto* floorCollider = AddMesh("Floor", t, Engine::Primitives::Plane({40.0f, 40.0f}), floor)
+                              ->AddComponent<Engine::BoxCollider>();
+    floorCollider->SetCenter({0.0f, -0.05f, 0.0f});
+    floorCollider->SetSize({40.0f, 0.1f, 40.0f});
+
+    // Unseen ceiling and side walls: a stream aimed high or wide still ends on something.
+    struct Shell {
+        const char* name;
+        glm::vec3 center, size;
+    };
+    const Shell shell[] = {
+        {"Ceiling", {0.0f, kWallHeight, 0.0f}, {kWallWidth, 0.1f, 2.0f * kWallZ + 20.0f}},
+        {"LeftWall", {-kWallWidth * 0.5f, kWallHeight * 0.5f, 0.0f}, {0.1f, kWallHeight, 40.0f}},
+        {"RightWall", {kWallWidth * 0.5f, kWallHeight * 0.5f, 0.0f}, {0.1f, kWallHeight, 40.0f}},
+    };
+    for (const Shell& part : shell) {
+        auto* collider = GameObject::Create(part.name, t)->AddComponent<Engine::BoxCollider>();
+        collider->SetCenter(part.center);
+        collider->SetSize(part.size);
+    }
     return room;
 }
 

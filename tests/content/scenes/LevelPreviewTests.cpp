@@ -30,18 +30,6 @@ TEST(LevelPreview, StagesAreReadByName) {
     EXPECT_EQ(Content::ParsePreviewStage(""), std::nullopt);
 }
 
-TEST(LevelPreview, RaycastMeetsTheNearestFaceOfAMovedMesh) {
-    const auto box = Engine::Primitives::Box(glm::vec3(2.0f));  // faces at +-1
-    const glm::mat4 moved = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 5.0f)) *
-                            glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    const auto hit = Content::RaycastMesh(*box, moved, {0.0f, 0.2f, 0.0f}, {0.0f, 0.0f, 1.0f});
-    ASSERT_TRUE(hit);
-    EXPECT_NEAR(*hit, 4.5f, 1e-4f);
-    EXPECT_FALSE(Content::RaycastMesh(*box, moved, {0.0f, 0.6f, 0.0f}, {0.0f, 0.0f, 1.0f}));
-    EXPECT_FALSE(Content::RaycastMesh(*box, moved, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}))
-        << "behind the ray";
-}
-
 TEST(LevelPreview, WashedPartIsGreenOnItsSideRedBeyondASoftEdge) {
     auto mesh = Engine::Primitives::Plane({4.0f, 4.0f}, 40);
     Content::PaintWashedPart(*mesh, glm::vec3(0.0f), {1.0f, 0.0f, 0.0f}, 0.2f);

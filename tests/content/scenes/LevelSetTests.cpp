@@ -12,6 +12,8 @@
 #include "engine/Core/Delegate.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
+#include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/Physics.h"
 #include "engine/Platform/Screen.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/MeshFilter.h"
@@ -96,43 +98,91 @@ TEST_F(LevelSetTest, ItemsStandOnTheTurntableThatTurnsThem) {
     }
 }
 
-TEST_F(LevelSetTest, EachPoseFramesEveryItemOfItsTurntable) {
-    // The items at their real sizes (coarse meshes have the same bounds, near enough).
+TEST_F(LevelSetTest, ThePoseForAnItemKeepsItInViewAtEveryTurnAndFillsIt) {
     const auto& records = Content::LevelCatalogue()->listItemCollection;
-    for (int big = 0; big < 2; ++big) {
-        set.ShowPodium(big == 1);
-        set.ApplyCameraPose(big == 1);
-        const glm::vec3 top = (big ? set.bigPodium : set.smallPodium).rotateObject->position();
-        float smallestShare = 1.0f;
-        for (int i = 0; i < 40; ++i) {
-            if (records[static_cast<std::size_t>(i)].bigItem != (big == 1)) {
-                continue;
+    for (int i = 0; i < 40; ++i) {
+        const bool big = records[static_cast<std::size_t>(i)].bigItem;
+        const std::string& key = Content::ItemPlan()[static_cast<std::size_t>(i)].key;
+        SCOPED_TRACE(key);
+        // Coarse meshes have the same bounds, near enough.
+        const Engine::Bounds b = Content::BuildItemModel(i, 0).mesh->bounds();
+        const Content::CameraPose base = big ? set.bigItemPose : set.gameplayPose;
+        const Content::CameraPose pose = set.PoseForItem(b, big);
+        const glm::vec3 target = (big ? set.bigPodium : set.smallPodium).rotateObject->position();
+        EXPECT_GE(glm::length(pose.position - target) + 1e-4f, glm::length(base.position - target))
+            << "never nearer than the turntable's pose";
+        EXPECT_EQ(pose.eulerAngles, base.eulerAngles);
+
+        set.ShowPodium(big);
+        set.ApplyCameraPose(pose);
+        Content::Turntable& podium = big ? set.bigPodium : set.smallPodium;
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (float turn = 0.0f; turn < 360.0f; turn += 15.0f) {
+            podium.rotateObject->SetLocalEulerAngles({0.0f, turn, 0.0f});
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 local((corner & 1) ? b.max().x : b.min().x,
+                                      (corner & 2) ? b.max().y : b.min().y,
+                                      (corner & 4) ? b.max().z : b.min().z);
+                const glm::vec3 v = set.mainCamera->WorldToViewportPoint(
+                    podium.rotateObject->TransformPoint(local));
+                lo = glm::min(lo, glm::vec2(v));
+                hi = glm::max(hi, glm::vec2(v));
             }
-            const Engine::Bounds b = Content::BuildItemModel(i, 0).mesh->bounds();
-            SCOPED_TRACE(Content::ItemPlan()[static_cast<std::size_t>(i)].key);
-            glm::vec2 lo(1e9f), hi(-1e9f);
-            // Any turn of the turntable: the bounding cylinder's corners.
-            const float radius = glm::length(
-                glm::vec2(std::max(-b.min().x, b.max().x), std::max(-b.min().z, b.max().z)));
-            for (float y : {b.min().y, b.max().y}) {
-                for (float angle = 0.0f; angle < 6.28f; angle += 0.3927f) {
-                    const glm::vec3 corner =
-                        top + glm::vec3(radius * std::cos(angle), y, radius * std::sin(angle));
-                    const glm::vec3 v = set.mainCamera->WorldToViewportPoint(corner);
-                    lo = glm::min(lo, glm::vec2(v));
-                    hi = glm::max(hi, glm::vec2(v));
-                }
-            }
-            EXPECT_GT(lo.y, 0.05f);
-            EXPECT_LT(hi.y, 0.95f);
-            // Long items may reach past the sides when turned end-on; their middle stays in.
-            EXPECT_GT(hi.x, 0.5f);
-            EXPECT_LT(lo.x, 0.5f);
-            smallestShare = std::min(smallestShare, hi.y - lo.y);
         }
-        EXPECT_GT(smallestShare, 0.3f)
-            << "an item looks lost in the " << (big ? "big" : "small") << " pose";
+        EXPECT_GE(lo.x, 0.0f);
+        EXPECT_GE(lo.y, 0.0f);
+        EXPECT_LE(hi.x, 1.0f);
+        EXPECT_LE(hi.y, 1.0f);
+        if (glm::length(pose.position - base.position) < 1e-4f) {
+            // An item the turntable's pose already fits fills a good part of the view.
+            EXPECT_GT(hi.y - lo.y, 0.3f);
+        } else {
+            // Backed off just enough: at some turn the item comes near an edge of the view.
+            const float room = std::min({lo.x, lo.y, 1.0f - hi.x, 1.0f - hi.y});
+            EXPECT_LT(room, 0.15f);
+        }
     }
+}
+
+TEST_F(LevelSetTest, StreamEndsOnSomethingWhereverTheGunAims) {
+    test.Step();  // colliders join the physics world when they wake
+    // The corners of the aim's clamp range (x -6.5..6, y -1..20 at the item's depth) and its
+    // rest point, from either pose.
+    const glm::vec3 aims[] = {{-6.5f, -1.0f, 0.0f},
+                              {6.0f, -1.0f, 0.0f},
+                              {-6.5f, 20.0f, 0.0f},
+                              {6.0f, 20.0f, 0.0f},
+                              {0.0f, 2.5f, 0.0f}};
+    for (bool big : {false, true}) {
+        set.ApplyCameraPose(big);
+        for (const glm::vec3& aim : aims) {
+            set.gun.waterGun->LookAt(aim);
+            const auto hit = Engine::Physics::Raycast(set.gun.shootPoint->position(),
+                                                      set.gun.shootPoint->forward(), 100.0f,
+                                                      Engine::Physics::kAllLayers);
+            EXPECT_TRUE(hit) << "aim " << aim.x << ", " << aim.y << (big ? " big" : " small");
+        }
+    }
+}
+
+TEST_F(LevelSetTest, EffectsWaitToBeShownOrPlayed) {
+    const Content::GunRig& gun = set.gun;
+    for (Engine::GameObject* vfx : {gun.waterVFX, gun.foamVFX}) {
+        EXPECT_FALSE(vfx->activeSelf()) << vfx->name();
+        ASSERT_EQ(vfx->transform()->children().size(), 1u) << "the cleaner scales the children";
+        auto* spray = vfx->GetComponentInChildren<Engine::ParticleSystem>(true);
+        ASSERT_NE(spray, nullptr);
+        EXPECT_TRUE(spray->main.playOnAwake) << "plays when shown";
+    }
+    test.Step();
+    EXPECT_TRUE(gun.splashParticles->isStopped());
+    EXPECT_TRUE(set.mudParticles->isStopped());
+    EXPECT_TRUE(set.winConfetti->isStopped());
+    ExpectNear(set.winConfetti->transform()->forward(), {0.0f, 1.0f, 0.0f});  // bursts upward
+
+    gun.waterVFX->SetActive(true);
+    test.Step(10);
+    EXPECT_GT(gun.waterVFX->GetComponentInChildren<Engine::ParticleSystem>()->particleCount(), 0);
 }
 
 TEST_F(LevelSetTest, CameraAndGunMoveTogetherBetweenThePoses) {
