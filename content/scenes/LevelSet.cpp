@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -16,11 +17,14 @@
 #include "engine/Animation/AnimationClip.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorController.h"
+#include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioSource.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
 #include "engine/Particles/ParticleSystem.h"
 #include "engine/Physics/MeshCollider.h"
+#include "engine/Platform/Application.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Light.h"
 #include "engine/Render/Material.h"
@@ -306,6 +310,25 @@ std::shared_ptr<Engine::AnimatorController> MakeGunController() {
     return c;
 }
 
+// The built spray loop, or null when the sounds were not built (tests, tools).
+std::shared_ptr<const Engine::AudioClip> SprayLoopClip() {
+    static const std::shared_ptr<const Engine::AudioClip> clip = [] {
+        const auto file = Engine::Application::assetsPath() / "audio" / "SprayLayer.wav";
+        return std::filesystem::exists(file) ? Engine::AudioClip::TryLoad(file) : nullptr;
+    }();
+    return clip;
+}
+
+Engine::AudioSource* AddSprayLoop(GameObject& gun, float pitch) {
+    auto* source = gun.AddComponent<Engine::AudioSource>();
+    source->SetClip(SprayLoopClip());
+    source->SetLoop(true);
+    source->SetVolume(0.0f);
+    source->SetPitch(pitch);
+    source->SetPlayOnAwake(source->clip() != nullptr);
+    return source;
+}
+
 // The gun under `rig` at `position`; its splash and aim helper stand in `world`.
 GunRig BuildGun(Transform* rig, Transform* world, glm::vec3 position, glm::vec3 aimAt) {
     GunRig gun;
@@ -357,6 +380,9 @@ GunRig BuildGun(Transform* rig, Transform* world, glm::vec3 position, glm::vec3 
     gun.waterStream->SetActive(false);
     gun.splashParticles = AddEffect("Splash", world, LoopingSplash, false);
     gun.posControl = AddAnchor("PosControl", world, glm::vec3(0.0f));
+
+    gun.waterIdle = AddSprayLoop(*gun.root, 0.85f);
+    gun.waterHit = AddSprayLoop(*gun.root, 1.2f);
 
     gun.waterGun->LookAt(aimAt);
     gun.animator = gun.root->AddComponent<Engine::Animator>();

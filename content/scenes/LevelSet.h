@@ -9,6 +9,7 @@
 
 namespace Engine {
 class Animator;
+class AudioSource;
 class AnimatorController;
 class Camera;
 class GameObject;
@@ -56,6 +57,10 @@ struct GunRig {
     Engine::GameObject* foamVFX = nullptr;
     // Drops bursting where the stream hits (world space; looping once played).
     Engine::ParticleSystem* splashParticles = nullptr;
+    // The two spray loops, playing silently from the start; the gun's controller sets their
+    // volumes (0 or 1). Without the built sounds they have no clip.
+    Engine::AudioSource* waterIdle = nullptr;
+    Engine::AudioSource* waterHit = nullptr;
 };
 
 // The GamePlay scene's level set, as BuildLevelSet makes it. Everything stands in one room: the

@@ -9,6 +9,7 @@
 #include "content/props/PropModels.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorController.h"
+#include "engine/Audio/AudioSource.h"
 #include "engine/Core/Delegate.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
@@ -179,6 +180,13 @@ TEST_F(LevelSetTest, EffectsWaitToBeShownOrPlayed) {
     EXPECT_TRUE(set.mudParticles->isStopped());
     EXPECT_TRUE(set.winConfetti->isStopped());
     ExpectNear(set.winConfetti->transform()->forward(), {0.0f, 1.0f, 0.0f});  // bursts upward
+
+    for (Engine::AudioSource* loop : {gun.waterIdle, gun.waterHit}) {
+        ASSERT_NE(loop, nullptr);
+        EXPECT_TRUE(loop->loop());
+        EXPECT_EQ(loop->volume(), 0.0f) << "silent until the gun sprays";
+    }
+    EXPECT_NE(gun.waterIdle, gun.waterHit);
 
     gun.waterVFX->SetActive(true);
     test.Step(10);
