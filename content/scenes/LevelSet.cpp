@@ -143,6 +143,9 @@ void IdleBubbles(Engine::ParticleSystem& s) {
 void LoopingSplash(Engine::ParticleSystem& s) {
     ParticlePresets::Splash(s);
     s.main.looping = true;  // keeps bursting while the stream stays on something
+    // Drops sized for items a unit or so tall.
+    s.main.startSize = Engine::MinMaxCurve::Between(0.03f, 0.07f);
+    s.main.startSpeed = Engine::MinMaxCurve::Between(1.2f, 2.6f);
 }
 
 Transform* AddAnchor(const std::string& name, Transform* parent, glm::vec3 localPosition) {
