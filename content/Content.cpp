@@ -2,9 +2,11 @@
 
 #include "content/ads/AdsContent.h"
 #include "content/config/CoreServices.h"
+#include "content/items/ItemTemplates.h"
 #include "content/remote/RemoteDefaults.h"
 #include "content/scenes/GamePlayScene.h"
 #include "content/scenes/KitsDemoScene.h"
+#include "content/scenes/LevelPreview.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/SplashScene.h"
 #include "content/scenes/UiGallery.h"
@@ -22,9 +24,11 @@ void RegisterContent() {
     });
     RegisterSplashScene();
     RegisterGamePlayScene();
+    RegisterItemTemplates();
     RegisterRenderTestScene();
     RegisterUiGalleryScene();
     RegisterKitsDemoScene();
+    RegisterLevelPreviewScene();
 }
 
 std::string StartSceneName() {

@@ -11,9 +11,16 @@
 
 namespace Content {
 
+struct ItemLookSet;
+
 // The game's catalogues, built once and shared. The level records follow ItemPlan(): record i is
-// the item of level i. Templates and materials are left empty here; the level content fills them.
+// the item of level i, with its four object templates (GetItemTemplates). A record's five
+// material lists stay empty until its item's assets are built (GetItemAssets, which every
+// template runs before it makes an object), because that needs the item's model.
 std::shared_ptr<const ItemCollectionData> LevelCatalogue();
+// Fills level record `levelIndex`'s five material lists (GetItemAssets calls it once per item).
+// Throws std::out_of_range for an index without a record. Main thread only.
+void SetLevelLooks(int levelIndex, const ItemLookSet& looks);
 // One reward icon per kind that is granted.
 std::shared_ptr<const ItemResourceData> RewardIconCatalogue();
 std::shared_ptr<const GunResourceData> GunSkinCatalogue();

@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "content/config/Catalogues.h"
+#include "content/items/ItemLooks.h"
 #include "content/items/ItemModels.h"
+#include "content/items/ItemTemplates.h"
 
 namespace Content {
 namespace {
@@ -94,16 +96,40 @@ std::shared_ptr<ItemCollectionData> Build() {
         record.sell1Value = numbers.sell1Value;
         record.sell2Value = numbers.sell2Value;
         record.cleanPercent = numbers.cleanPercent;
+        const ItemTemplateSet& templates =
+            GetItemTemplates(static_cast<int>(catalogue->listItemCollection.size()) - 1);
+        record.itemObj = templates.obj;
+        record.itemWash = templates.wash;
+        record.itemUI = templates.ui;
+        record.itemAuctionUI = templates.auction;
     }
     catalogue->OnValidate();
+    return catalogue;
+}
+
+// The one catalogue; the material lists are filled in later, item by item.
+const std::shared_ptr<ItemCollectionData>& Catalogue() {
+    static const std::shared_ptr<ItemCollectionData> catalogue = Build();
     return catalogue;
 }
 
 }  // namespace
 
 std::shared_ptr<const ItemCollectionData> LevelCatalogue() {
-    static const std::shared_ptr<const ItemCollectionData> catalogue = Build();
-    return catalogue;
+    return Catalogue();
+}
+
+void SetLevelLooks(int levelIndex, const ItemLookSet& looks) {
+    auto& records = Catalogue()->listItemCollection;
+    if (levelIndex < 0 || static_cast<std::size_t>(levelIndex) >= records.size()) {
+        throw std::out_of_range("LevelCatalogue: no level record " + std::to_string(levelIndex));
+    }
+    ItemCollectionInfo& record = records[static_cast<std::size_t>(levelIndex)];
+    record.listDirtyMat = looks.dirty;
+    record.listDoneMat = looks.done;
+    record.listBubbleMat = looks.bubble;
+    record.listDefaultMat = looks.plain;
+    record.listCleanMat = looks.clean;
 }
 
 }  // namespace Content

@@ -55,7 +55,8 @@ TEST(LevelCatalogue, FortyRecordsInPlanOrderWithTheirIndexAsId) {
         EXPECT_EQ(level.id, static_cast<int>(i));
         EXPECT_EQ(level.nameItem, Content::ItemPlan()[i].displayName);
         EXPECT_TRUE(names.insert(level.nameItem).second) << level.nameItem;
-        EXPECT_FALSE(level.itemWash) << "templates come with the level content";
+        EXPECT_TRUE(level.itemWash && level.itemObj && level.itemUI && level.itemAuctionUI)
+            << "every level has its item's templates";
     }
 }
 
