@@ -88,14 +88,14 @@ glm::vec3 Shade(const Content::ItemSurface& s, glm::vec2 uv, glm::vec3 n, const 
     const glm::vec3 ambient =
         glm::mix(glm::vec3(0.42f, 0.38f, 0.34f), glm::vec3(0.62f, 0.68f, 0.78f), n.y * 0.5f + 0.5f);
     glm::vec3 diffuse = ambient * 0.75f;
-    glm::vec3 spec(0.0f);
+    glm::vec3 highlight(0.0f);
     const float exponent = 6.0f + gloss * gloss * 300.0f;
-    const glm::vec3 specColor = glm::mix(glm::vec3(1.0f), base, metallic);
+    const glm::vec3 highlightColor = glm::mix(glm::vec3(1.0f), base, metallic);
     for (const Light& l : lights) {
         const float ndl = std::max(0.0f, glm::dot(n, l.dir));
         diffuse += l.color * ndl;
         const glm::vec3 hv = glm::normalize(l.dir + v);
-        spec += l.color * specColor *
+        highlight += l.color * highlightColor *
                 (std::pow(std::max(0.0f, glm::dot(n, hv)), exponent) * (0.05f + gloss * 0.9f) *
                  ndl * (exponent + 8.0f) / 64.0f);
     }
@@ -105,7 +105,7 @@ glm::vec3 Shade(const Content::ItemSurface& s, glm::vec2 uv, glm::vec3 n, const 
     const glm::vec3 reflect =
         env * (metallic * base + glm::vec3((1.0f - metallic) * gloss * (0.04f + 0.5f * fresnel)));
     glm::vec3 c =
-        base * diffuse * (1.0f - metallic * 0.8f) + spec + reflect * (0.35f + 0.65f * gloss);
+        base * diffuse * (1.0f - metallic * 0.8f) + highlight + reflect * (0.35f + 0.65f * gloss);
     // Soft tone curve keeps highlights from clipping hard.
     return c / (1.0f + 0.25f * glm::max(c - glm::vec3(0.8f), glm::vec3(0.0f)));
 }
