@@ -23,8 +23,8 @@ void Reset(ParticleSystem& s) {
 }
 
 MinMaxGradient FadeOut() {
-    return MinMaxGradient::FromGradient(
-        Gradient{{{0.0f, glm::vec4(1.0f)}, {0.7f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}}});
+    return MinMaxGradient::FromGradient(Gradient{
+        {{0.0f, glm::vec4(1.0f)}, {0.7f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}}});
 }
 
 }  // namespace
@@ -62,7 +62,8 @@ void ParticlePresets::Splash(ParticleSystem& s) {
     s.main.startLifetime = MinMaxCurve::Between(0.35f, 0.6f);
     s.main.startSpeed = MinMaxCurve::Between(2.0f, 4.5f);
     s.main.startSize = MinMaxCurve::Between(0.06f, 0.14f);
-    s.main.startColor = MinMaxGradient::Between({0.75f, 0.9f, 1.0f, 0.9f}, {0.55f, 0.8f, 1.0f, 0.8f});
+    s.main.startColor =
+        MinMaxGradient::Between({0.75f, 0.9f, 1.0f, 0.9f}, {0.55f, 0.8f, 1.0f, 0.8f});
     s.main.gravityModifier = 1.0f;
     s.main.simulationSpace = ParticleSimulationSpace::World;
     s.emission.bursts = {{0.0f, 18}};
@@ -149,8 +150,8 @@ void ParticlePresets::Smoke(ParticleSystem& s) {
     s.sizeOverLifetime.enabled = true;
     s.sizeOverLifetime.size = MinMaxCurve::FromCurve({{0.0f, 0.5f}, {1.0f, 1.6f}});
     s.colorOverLifetime.enabled = true;
-    s.colorOverLifetime.color = MinMaxGradient::FromGradient(
-        Gradient::Between(glm::vec4(1.0f), glm::vec4(1, 1, 1, 0)));
+    s.colorOverLifetime.color =
+        MinMaxGradient::FromGradient(Gradient::Between(glm::vec4(1.0f), glm::vec4(1, 1, 1, 0)));
     s.renderer.texture = "";
 }
 
@@ -168,8 +169,8 @@ void ParticlePresets::StreamMist(ParticleSystem& s) {
     s.shape.angle = 8.0f;
     s.shape.radius = 0.04f;
     s.colorOverLifetime.enabled = true;
-    s.colorOverLifetime.color = MinMaxGradient::FromGradient(
-        Gradient::Between(glm::vec4(1.0f), glm::vec4(1, 1, 1, 0)));
+    s.colorOverLifetime.color =
+        MinMaxGradient::FromGradient(Gradient::Between(glm::vec4(1.0f), glm::vec4(1, 1, 1, 0)));
     s.renderer.texture = "water_drop";
 }
 

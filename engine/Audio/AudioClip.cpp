@@ -54,8 +54,8 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view b
         throw AudioClipError(fmt::format("{}: the WAV file has no channels or rate", name));
     }
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
-                          wav.channels, wav.freq) < 0) {
+    if (SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, wav.channels,
+                          wav.freq) < 0) {
         SDL_FreeWAV(buffer);
         throw AudioClipError(
             fmt::format("{}: the WAV sample format cannot be converted: {}", name, SDL_GetError()));
@@ -74,8 +74,8 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view b
         convert.needed ? static_cast<std::size_t>(convert.len_cvt) : length;
     const std::size_t frames = converted / sizeof(float) / wav.channels;
     int channels = 0;
-    std::vector<float> samples = ToAtMostStereo(reinterpret_cast<const float*>(work.data()), frames,
-                                                wav.channels, channels);
+    std::vector<float> samples =
+        ToAtMostStereo(reinterpret_cast<const float*>(work.data()), frames, wav.channels, channels);
     return std::make_shared<AudioClip>(name, channels, wav.freq, std::move(samples));
 }
 

@@ -96,8 +96,8 @@ glm::vec3 Shade(const Content::ItemSurface& s, glm::vec2 uv, glm::vec3 n, const 
         diffuse += l.color * ndl;
         const glm::vec3 hv = glm::normalize(l.dir + v);
         highlight += l.color * highlightColor *
-                (std::pow(std::max(0.0f, glm::dot(n, hv)), exponent) * (0.05f + gloss * 0.9f) *
-                 ndl * (exponent + 8.0f) / 64.0f);
+                     (std::pow(std::max(0.0f, glm::dot(n, hv)), exponent) * (0.05f + gloss * 0.9f) *
+                      ndl * (exponent + 8.0f) / 64.0f);
     }
     const float fresnel = std::pow(1.0f - std::max(0.0f, glm::dot(n, v)), 5.0f);
     const glm::vec3 r = glm::reflect(-v, n);
