@@ -83,6 +83,10 @@ public:
     // Bumped whenever this transform's world matrix may have changed.
     std::uint64_t worldVersion() const;
 
+    // The layer an object made with this kind of transform starts on (interface elements start
+    // on the interface layer).
+    virtual int defaultLayer() const { return 0; }
+
     static glm::quat EulerToQuaternion(const glm::vec3& degrees);
     // Euler degrees, each in [0, 360).
     static glm::vec3 QuaternionToEuler(const glm::quat& rotation);

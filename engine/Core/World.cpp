@@ -231,6 +231,7 @@ GameObject* World::CreateGameObject(std::string name, std::unique_ptr<Transform>
     }
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), std::move(transform)));
     GameObject* raw = object.get();
+    raw->layer_ = raw->transform_->defaultLayer();
     objects_.push_back(std::move(object));
     if (parent) {
         raw->scene_ = parent->gameObject()->scene_;

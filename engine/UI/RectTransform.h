@@ -24,7 +24,11 @@ enum class Edge { Left, Right, Bottom, Top };
 // A RectTransform whose parent is not one lays out against an empty rect at the parent's origin.
 class RectTransform : public Transform {
 public:
+    // Interface elements live on this layer (3D cameras leave it out; pointer tests look for it).
+    static constexpr int kUILayer = 5;
+
     RectTransform() = default;
+    int defaultLayer() const override { return kUILayer; }
 
     const glm::vec2& anchorMin() const { return anchorMin_; }
     void SetAnchorMin(const glm::vec2& anchor);

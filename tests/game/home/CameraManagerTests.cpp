@@ -45,4 +45,19 @@ TEST(CameraManager, ThePointerIsOverTheInterfaceOnlyAboveAnElementOnTheUILayer) 
     EXPECT_FALSE(CameraManager::AnyOnUILayer({}));
 }
 
+TEST(CameraManager, InterfaceElementsStartOnTheUILayer) {
+    Engine::Testing::TestWorld test;
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Engine::UI::Canvas>();
+    GameObject* element = GameObject::Create<RectTransform>("Element", canvas->transform());
+    static_cast<RectTransform*>(element->transform())->SetSizeDelta({200.0f, 200.0f});
+    element->AddComponent<Engine::UI::Image>();
+    EXPECT_EQ(element->layer(), CameraManager::UILayer);
+    EXPECT_EQ(GameObject::Create("Item")->layer(), 0) << "3D objects start on the default layer";
+
+    Engine::Input::PointerMove(0, {270.0f, 480.0f});
+    test.Step();
+    EXPECT_TRUE(CameraManager::IsPointerOverUIElement());
+}
+
 }  // namespace
