@@ -2,7 +2,6 @@
 
 #include "content/canvas/PopupAnimation.h"
 #include "engine/Animation/Animator.h"
-#include "engine/Animation/PropertyBindings.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
 #include "engine/Core/Resources.h"
@@ -116,7 +115,6 @@ void BuildTemplatePopup(GameObject& root) {
 }  // namespace
 
 void RegisterCanvasContent() {
-    PropertyBindings::Register("CanvasGroup.alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
     auto templatePopup = std::make_shared<Prefab>();
     templatePopup->name = "Template";
     templatePopup->build = BuildTemplatePopup;
