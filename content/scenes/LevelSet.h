@@ -99,6 +99,7 @@ struct LevelSet {
     Engine::Transform* smashEggPos = nullptr;
     Engine::Transform* defaultEggPos = nullptr;
     Engine::Transform* hammerAnchor = nullptr;  // where the hammer object is put
+    Engine::GameObject* hammer = nullptr;       // the hammer rig under hammerAnchor, hidden
 
     // The turntable of an item (big or small); the other is hidden.
     Turntable& ShowPodium(bool bigItem);

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Core/Delegate.h"
+#include "engine/Core/Ref.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/SingletonComponent.h"
+
+namespace Engine {
+class Animator;
+class AudioSource;
+class Camera;
+class GameObject;
+class ParticleSystem;
+class Transform;
+}  // namespace Engine
+
+class Cleaner;
+
+// The water gun: a drag on the level screen moves the aim point, the gun turns towards it, and
+// while the finger is down a stream leaves the muzzle and the cleaner paints where it meets the
+// item. Also the stream effects and sounds, the camera's slight follow, the switch between the
+// water and the foam gun, the gun skin and the "perfect" flag. Main thread only.
+class PlayerController : public Halvek::SingletonComponent<PlayerController> {
+public:
+    // --- Set in the scene ---
+    Engine::Ref<Engine::Transform> waterGun;        // the pivot the aim turns
+    Engine::Ref<Engine::Transform> shootPoint;      // the muzzle; its forward is the stream
+    Engine::Ref<Engine::Transform> startShotPoint;  // the aim's origin
+    Engine::Ref<Engine::ParticleSystem> splashParticles;
+    Engine::Ref<Engine::GameObject> waterStream;  // stretched along its z axis
+    Engine::Ref<Engine::GameObject> waterVFX;
+    Engine::Ref<Engine::GameObject> foamVFX;
+    Engine::Ref<Engine::GameObject> aimUI;  // optional cross-hair on the interface
+    Engine::Ref<Engine::Transform> posControl;
+    Engine::Ref<Engine::GameObject> gunWaterPar;
+    Engine::Ref<Engine::GameObject> gunFoamPar;
+    Engine::Ref<Engine::Animator> animator;  // bools "switchGun", "showGun", "hideGun"
+    Engine::Ref<Engine::AudioSource> waterIdle;
+    Engine::Ref<Engine::AudioSource> waterHit;
+    std::vector<Engine::Ref<Engine::GameObject>> listSkinGun;  // one per gun skin id
+    float cameraSpeed = 0.05f;
+    float defaultFOV = 40.0f;
+    float closeFOV = 35.0f;
+    float FOVSpeed = 0.1f;
+
+    // --- State ---
+    bool firstTouch = true;
+    bool isPressing = false;
+    bool isFoamGun = false;
+    glm::vec3 mousePosOriginal{0.0f};
+    glm::vec3 currentMousePos{0.0f};
+    glm::vec3 valueDistance{0.0f};
+    glm::vec3 mouseOffset{0.0f, 2.5f, 0.0f};
+    glm::vec3 mousePos{0.0f, 2.5f, 0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    glm::vec3 hitPoint{0.0f};
+    glm::vec3 waterGunDirection{0.0f};
+    glm::vec3 posCameraMove{0.0f};
+    glm::vec3 posTarget{0.0f};
+    glm::vec3 crr{0.0f};
+    glm::vec3 rotOriginal{0.0f};
+    glm::vec3 gunPosTarget{0.0f};
+    Engine::Ref<Engine::Camera> mainCamera;
+    Engine::Ref<Cleaner> cleaner;
+
+    // The control scheme (0, 1 or 2), stepped by a tester button of the home screen.
+    static inline int typeControlGun = 0;
+    // Raised with the new value whenever Perfect is written.
+    static inline Engine::Event<bool> OnPerfectChange;
+
+    bool Perfect() const { return perfect_; }
+    void SetPerfect(bool value);
+    bool IsFoamGun() const { return isFoamGun; }
+
+    // On OnGameStart: water gun, not pressing.
+    void SetUp();
+    // On OnGameOver: the spray stops and the aim goes back to the rest point.
+    void GameOver(int stars);
+    // Shows the model of the selected gun skin only.
+    void SetSkin();
+    void FingerDown();
+    void FingerUp();
+    void SwitchGun();
+    void EventOnSwitchGun();
+    void EventOnEndSwitchGun();
+    void ShowGun();
+    void HideGun();
+    Engine::GameObject* GetWaterVFX() const;
+    void SetWaterVFXActive(bool active);
+    // A drag point (world): on a press also places posControl.
+    void SetDataMove(const glm::vec3& point, bool isDown);
+    void SetMouseUp();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void OnUpdateShopSkin(Engine::Component* sender, const std::any& payload);
+
+    bool perfect_ = false;
+    Halvek::EventCallback skinListener_;
+};
