@@ -8,14 +8,19 @@
 #include "engine/Core/Prefab.h"
 #include "engine/Core/Ref.h"
 #include "engine/Physics/Physics.h"
+#include "engine/Render/Mesh.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/SingletonComponent.h"
+#include "game/gameplay/BubbleController.h"
 #include "game/gameplay/VertexPaint.h"
 
 namespace Engine {
 class GameObject;
 class ParticleSystem;
+class Transform;
 }  // namespace Engine
+
+struct ItemCollectionInfo;
 
 // Paints and measures how clean the item is: red vertex colours are dirt, green are clean. Where
 // the stream hits, the vertices within cleaningRadius turn towards green, the more the closer;
@@ -29,15 +34,30 @@ public:
     Engine::Ref<Engine::ParticleSystem> mudParticles;
     Engine::Ref<Engine::ParticleSystem> bubbleParticles;
     Engine::PrefabRef bubblePrefab;
-    Engine::LayerMask bubbleLayer = 0;
+    // Layers whose colliders keep a new bubble away (the pooled bubbles stand on one).
+    Engine::LayerMask bubbleLayer = BubbleController::kLayerMask;
+
+    // Tuning of the rules (world units and seconds of game time).
+    static constexpr float kDefaultRadius = 1.0f;
+    // Rock levels and level index kWideRadiusLevel wash with this radius.
+    static constexpr float kWideRadius = 1.5f;
+    static constexpr int kWideRadiusLevel = 3;
+    // The near-win countdown starts once clean / cleanPercent is above this share.
+    static constexpr float kNearWinShare = 0.95f;
+    static constexpr float kWinCountdownSeconds = 3.0f;
+    // No bubble closer than this to the last one or to any live one.
+    static constexpr float kBubbleSpacing = 0.2f;
 
     // The current clean fraction, shared by everything that reads CleanLevel.
     static inline float clean = 0.0f;
     // clean + (1 - cleanPercent of the current level): 1 exactly when clean reaches cleanPercent.
+    // Without a level record (no catalogue, index past the last level) the threshold counts as 1.
     static float CleanLevel();
+    // The catalogue record of the saved CurrentLevel, or nullptr when there is none.
+    static const ItemCollectionInfo* CurrentRecord();
 
     Engine::Ref<Engine::GameObject> taregtObject;
-    float timeWinCountdown = 3.0f;
+    float timeWinCountdown = kWinCountdownSeconds;
     bool countdownWin = false;
     std::vector<glm::vec3> listBubblePos;
     glm::vec3 tempBubblePos{0.0f};
@@ -47,9 +67,14 @@ public:
 
     // On OnGameStart: prepares the item of a level without a rock.
     void StartGame();
-    // Takes the level's target object: its own mesh, all colours red, the pass and the radius.
+    // Takes the level flow's target object: gives its MeshFilter a mesh of its own when the mesh
+    // is shared, makes every colour red and indexes the vertices (allocates; once per level),
+    // sets the first pass, the countdown and the radius (with the gun's stream effect sized to
+    // match), then publishes the colours.
     void SetupTargetObject();
-    // Paints at the stream's hit point (world).
+    // Paints at the stream's hit point (world), raises OnClean, and starts the near-win
+    // countdown or ends the pass when the clean fraction calls for it. Does nothing before a
+    // target was set up. Measures only the vertices near the hit point.
     void ColorVertecis(const glm::vec3& hitPoint);
     // Foam pass only: leaves a bubble at the hit point unless one is near.
     void SpawnBubble(const glm::vec3& hitPoint);
@@ -57,7 +82,9 @@ public:
     void CheckDoneCountdownWin();
     // Ends a washing pass.
     void FadeColor();
-    // Writes the colours to the mesh and publishes them to GameManager::_colors.
+    // Publishes the colours to GameManager::_colors (the mesh is painted in place and its changed
+    // range is already marked for upload). Copies only the colours changed since the last call,
+    // or all of them when _colors does not hold this item's colours; others only read _colors.
     void UpdateMesh();
 
     const VertexPaint& paint() const { return paint_; }
@@ -69,7 +96,17 @@ protected:
 
 private:
     void OnDoneWash(Engine::Component* sender, const std::any& payload);
+    // The pass is over: the finished or foam look and, unless a foam level, the level's end.
+    void EndPass();
+    void PlayMud(const glm::vec3& point, std::size_t vertexCount);
+    void SizeStreamEffect(float scale);
+    void MarkUnpublished(Engine::Mesh::Range range);
 
     VertexPaint paint_;
+    // The transform that places the painted mesh (the target or the child holding the mesh).
+    Engine::Ref<Engine::Transform> meshTransform_;
+    // Colours changed since the last UpdateMesh, as one index range.
+    std::size_t unpublishedBegin_ = 0;
+    std::size_t unpublishedEnd_ = 0;
     Halvek::EventCallback doneWashListener_;
 };
