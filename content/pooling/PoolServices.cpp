@@ -12,6 +12,7 @@
 #include "engine/Fracture/FractureBody.h"
 #include "engine/Fracture/ShellBuilder.h"
 #include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/Collider.h"
 #include "engine/Physics/MeshCollider.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/MeshFilter.h"
@@ -27,6 +28,7 @@
 #include "game/Pooling/PoolAsset.h"
 #include "game/Pooling/PoolingManager.h"
 #include "game/Pooling/ePrefabPool.h"
+#include "game/gameplay/BubbleController.h"
 
 namespace Content {
 
@@ -138,14 +140,25 @@ std::function<void(GameObject&)> PraiseText(const char* word, glm::vec4 color) {
     };
 }
 
-// A soap bubble left on the item while washing.
+// A soap bubble left on the item while washing: a trigger sphere on the bubble layer (so the
+// cleaner keeps new bubbles apart and the stream passes through) and a see-through ball that
+// grows and fades, each bubble with its own material.
 void BuildBubble(GameObject& root) {
-    static const auto ball = Engine::Primitives::Sphere(0.06f, 16, 8);
-    static const auto soap = Look(glm::vec4(0.86f, 0.95f, 1.0f, 1.0f), "bubble", 0.9f);
+    constexpr float kRadius = 0.06f;
+    static const auto ball = Engine::Primitives::Sphere(kRadius, 16, 8);
+    static const auto soap = Look(glm::vec4(0.90f, 0.96f, 1.0f, 1.0f), "bubble", 0.9f,
+                                  Engine::MaterialKind::Transparent);
+    root.SetLayer(BubbleController::kLayer);
+    auto* trigger = root.AddComponent<Engine::SphereCollider>();
+    trigger->SetRadius(kRadius);
+    trigger->SetIsTrigger(true);
     GameObject* visual = GameObject::Create("bubble", root.transform());
     visual->AddComponent<Engine::MeshFilter>()->SetMesh(ball);
-    visual->AddComponent<Engine::MeshRenderer>()->SetMaterial(soap);
-    root.AddComponent<BasePooling>();
+    auto* renderer = visual->AddComponent<Engine::MeshRenderer>();
+    renderer->SetMaterial(std::make_shared<Engine::Material>(*soap));
+    auto* controller = root.AddComponent<BubbleController>();
+    controller->meshRenderer = renderer;
+    controller->bubble = visual;
 }
 
 std::shared_ptr<Engine::Material> Stone() {
