@@ -6,10 +6,15 @@
 #include "engine/Core/Resources.h"
 #include "engine/Fracture/FractureBody.h"
 #include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/Physics.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/MeshRenderer.h"
 #include "engine/Testing/TestWorld.h"
 #include "engine/UI/RectTransform.h"
 #include "game/Pooling/PoolAsset.h"
 #include "game/Pooling/PoolingManager.h"
+#include "game/gameplay/BubbleController.h"
 
 using namespace Halvek::ObjectPool;
 
@@ -77,6 +82,35 @@ TEST_F(PoolServicesTest, ASmokePuffPlaysOnEachHandOutAndReturnsAfterTwoSeconds) 
         EXPECT_TRUE(smoke->IsInPool());
     }
     EXPECT_EQ(manager->ListObj.at(ePrefabPool::SmokeExplosion).size(), 2u);
+}
+
+// The cleaner finds bubbles by their layer; the stream ray, cast with that layer left out,
+// passes through them to the item behind.
+TEST_F(PoolServicesTest, BubblesAreTriggersOnTheBubbleLayerWithLooksOfTheirOwn) {
+    auto* first = manager->GetObject<BubbleController>(ePrefabPool::Bubble, nullptr,
+                                                       glm::vec3(0.0f, 2.0f, -0.5f));
+    auto* second = manager->GetObject<BubbleController>(ePrefabPool::Bubble);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->meshRenderer && first->bubble);
+    EXPECT_EQ(first->meshRenderer->gameObject(), first->bubble.Get());
+    EXPECT_EQ(first->gameObject()->layer(), BubbleController::kLayer);
+    auto* trigger = first->GetComponent<Engine::SphereCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+    EXPECT_NE(first->meshRenderer->material(), second->meshRenderer->material());
+    EXPECT_EQ(first->meshRenderer->material()->kind, Engine::MaterialKind::Transparent);
+
+    Engine::GameObject* item = Engine::GameObject::Create("Item");
+    item->transform()->SetPosition({0.0f, 2.0f, 0.0f});
+    item->AddComponent<Engine::BoxCollider>();
+    EXPECT_EQ(
+        Engine::Physics::OverlapSphere({0.0f, 2.0f, -0.6f}, 0.2f, BubbleController::kLayerMask),
+        std::vector<Engine::Collider*>{trigger});
+    const auto hit = Engine::Physics::Raycast({0.0f, 2.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, 100.0f,
+                                              ~BubbleController::kLayerMask);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject(), item);
 }
 
 }  // namespace
