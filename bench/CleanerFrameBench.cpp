@@ -59,7 +59,7 @@ struct CleanerFrameScene {
         cleaner->SetupTargetObject();
         mesh = item->GetComponent<Engine::MeshFilter>()->mesh();
 
-        const float height = assets.model.height * scale;
+        height = assets.model.height * scale;
         const glm::vec3 gun(0.0f, 0.5f * height, -4.0f * height);
         for (int f = 0; f < kPathFrames; ++f) {
             const float t = kFrameSeconds * static_cast<float>(f);
@@ -76,6 +76,7 @@ struct CleanerFrameScene {
     GameManager* flow = nullptr;
     Cleaner* cleaner = nullptr;
     std::shared_ptr<Engine::Mesh> mesh;
+    float height = 0.0f;  // the item's, world units
     std::vector<glm::vec3> hits;
 };
 
@@ -95,6 +96,7 @@ void CleanerFrame(benchmark::State& state) {
         uploaded += static_cast<double>(upload.count);
     }
     state.counters["vertices"] = static_cast<double>(scene.mesh->vertexCount());
+    state.counters["height"] = scene.height;
     // Colours marked for upload per frame: the same range is copied to GameManager::_colors.
     state.counters["uploaded"] = benchmark::Counter(uploaded, benchmark::Counter::kAvgIterations);
     state.counters["clean"] = scene.cleaner->paint().cleanFraction();
