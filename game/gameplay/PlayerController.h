@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/Core/Delegate.h"
 #include "engine/Core/Ref.h"
+#include "engine/Physics/Physics.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/SingletonComponent.h"
 
@@ -67,7 +69,16 @@ public:
     Engine::Ref<Engine::Camera> mainCamera;
     Engine::Ref<Cleaner> cleaner;
 
-    // The control scheme (0, 1 or 2), stepped by a tester button of the home screen.
+    // Aim units per world unit of drag: mousePos = mouseOffset + valueDistance x kDragGain.
+    static constexpr float kDragGain = 14.0f;
+    // Where the aim rests at the start and after every level (the item's middle).
+    static constexpr glm::vec3 kRestAim{0.0f, 2.5f, 0.0f};
+    // The tag of the washable item's collider.
+    static constexpr const char* kWashableTag = "ToClean";
+
+    // The control scheme (0, 1 or 2), stepped by a tester button of the home screen: 0 carries
+    // the aim over from one drag to the next, 1 and 2 start every drag from mouseOffset, 2 also
+    // turns the gun back to rest while the finger is up.
     static inline int typeControlGun = 0;
     // Raised with the new value whenever Perfect is written.
     static inline Engine::Event<bool> OnPerfectChange;
@@ -102,9 +113,19 @@ protected:
     void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void OnUpdateShopSkin(Engine::Component* sender, const std::any& payload);
+    void Aim();
+    void TurnGun();
+    void Stream();
+    // The first thing the muzzle's ray meets within 100 units, leaving out the gun's own
+    // colliders, triggers and bubbles.
+    std::optional<Engine::RaycastHit> CastStream() const;
+    void SetSprayVolume(float volume);
+    void SetAimVisible(bool visible);
+    void SetIdleEffects();
 
     bool perfect_ = false;
     Halvek::EventCallback skinListener_;
