@@ -1,10 +1,11 @@
-#include "content/scenes/LevelSetGun.h"
+#include "content/scenes/GunControl.h"
 
 #include <gtest/gtest.h>
 
 #include "content/config/Catalogues.h"
 #include "content/items/ItemTemplates.h"
 #include "content/scenes/LevelSet.h"
+#include "content/scenes/LevelSetGun.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/Core/GameObject.h"
@@ -35,7 +36,7 @@ using Engine::GameObject;
 
 // The level set with the first level's item on its turntable, framed, the gun's controller wired
 // from the rig as the scene does, and a full-screen touch panel.
-class LevelSetGunTest : public ::testing::Test {
+class GunControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Screen::SetSize(540, 960);
@@ -47,27 +48,10 @@ protected:
         set.ApplyCameraPose(set.PoseForItem(
             item->GetComponent<Engine::MeshFilter>()->mesh()->bounds(), record.bigItem));
 
-        const Content::GunRig& gun = set.gun;
         GameObject* owner = GameObject::Create("GameController");
         owner->AddComponent<Cleaner>();
         controller = owner->AddComponent<PlayerController>();
-        controller->waterGun = gun.waterGun;
-        controller->shootPoint = gun.shootPoint;
-        controller->startShotPoint = gun.startShotPoint;
-        controller->splashParticles = gun.splashParticles;
-        controller->waterStream = gun.waterStream;
-        controller->waterVFX = gun.waterVFX;
-        controller->foamVFX = gun.foamVFX;
-        controller->posControl = gun.posControl;
-        controller->gunWaterPar = gun.gunWaterPar;
-        controller->gunFoamPar = gun.gunFoamPar;
-        controller->animator = gun.animator;
-        controller->waterIdle = gun.waterIdle;
-        controller->waterHit = gun.waterHit;
-        for (GameObject* skin : gun.listSkinGun) {
-            controller->listSkinGun.emplace_back(skin);
-        }
-        controller->mainCamera = set.mainCamera;
+        Content::WireGunController(*controller, set);
 
         GameObject* canvas = Engine::UI::UiFactory::CreateCanvas("Canvas");
         Engine::UI::Image* panel = Engine::UI::UiFactory::CreateImage(
@@ -82,7 +66,7 @@ protected:
     PlayerController* controller = nullptr;
 };
 
-TEST_F(LevelSetGunTest, AFingerOnThePanelSpraysTheItemFromTheMuzzle) {
+TEST_F(GunControlTest, AFingerOnThePanelSpraysTheItemFromTheMuzzle) {
     test.Step(2);
     const glm::vec2 middle(270.0f, 480.0f);
     Engine::Testing::Drag(test, middle, middle + glm::vec2(0.0f, 30.0f), 30, 0, false);
@@ -104,7 +88,7 @@ TEST_F(LevelSetGunTest, AFingerOnThePanelSpraysTheItemFromTheMuzzle) {
     EXPECT_EQ(set.gun.waterIdle->volume(), 0.0f);
 }
 
-TEST_F(LevelSetGunTest, TheSwitchClipSwapsTheGunsAndGivesTheControlsBack) {
+TEST_F(GunControlTest, TheSwitchClipSwapsTheGunsAndGivesTheControlsBack) {
     test.Step(2);
     controller->SwitchGun();
     test.RunFor(Content::kGunSwitchEventSeconds - 0.05f);
