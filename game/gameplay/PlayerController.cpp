@@ -6,7 +6,6 @@
 #include "engine/Audio/AudioSource.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
-#include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
 #include "engine/Particles/ParticleSystem.h"
 #include "engine/Physics/Collider.h"
