@@ -75,9 +75,9 @@ void EndSprayRepeat() {
     }
 }
 
+// The record of the level being washed, as the cleaner reads it.
 bool IsFoamLevel() {
-    const GameManager* flow = Flow();
-    const ItemCollectionInfo* record = flow ? flow->LevelRecord() : nullptr;
+    const ItemCollectionInfo* record = Cleaner::CurrentRecord();
     return record && record->isFoamLevel;
 }
 

@@ -23,6 +23,8 @@
 #include "engine/Physics/Collider.h"
 #include "engine/Platform/Screen.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/Render/Primitives.h"
 #include "engine/Testing/TestWorld.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/RectTransform.h"
@@ -154,6 +156,9 @@ protected:
     void BuildLevels() {
         auto levels = std::make_shared<ItemCollectionData>();
         levels->listItemCollection.resize(3);
+        for (ItemCollectionInfo& record : levels->listItemCollection) {
+            record.cleanPercent = 0.8f;
+        }
         levels->listItemCollection[1].isFoamLevel = true;
         levels->OnValidate();
         GameObject::Create("GameConfig")->AddComponent<GameConfig>()->itemCollectionData = levels;
@@ -528,6 +533,70 @@ TEST_F(PlayerControllerTest, TheCameraFollowsTheDragALittleAndComesBack) {
         test.Step(300);
         ExpectNear(camera->transform()->localPosition(), glm::vec3(0.0f), 1e-4f);
     }
+}
+
+// The item gets a surface the cleaner can paint: a vertical sheet on its front face.
+class PlayerControllerCleanerTest : public PlayerControllerTest {
+protected:
+    void SetUp() override {
+        PlayerControllerTest::SetUp();
+        GameObject* sheet = GameObject::Create("Surface", item->transform());
+        sheet->transform()->SetLocalPosition({0.0f, 0.0f, -0.25f});
+        sheet->transform()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+        sheet->AddComponent<Engine::MeshFilter>()->SetMesh(
+            Engine::Primitives::Plane({2.0f, 3.0f}, 20));
+        flow->targetObject = item;
+        test.Step();
+        cleaner->SetupTargetObject();
+    }
+};
+
+TEST_F(PlayerControllerCleanerTest, TheStreamPaintsWhereItMeetsTheItem) {
+    ASSERT_EQ(Cleaner::clean, 0.0f);
+    Hold({0.0f, 0.0f}, 20);
+    EXPECT_GT(Cleaner::clean, 0.0f);
+    EXPECT_LT(Cleaner::clean, 0.5f) << "only around the hit point";
+    EXPECT_TRUE(cleaner->listBubblePos.empty()) << "a water level leaves no bubbles";
+}
+
+TEST_F(PlayerControllerCleanerTest, TheNearWinCountdownPausesUnlessTheStreamIsOnTheItem) {
+    struct Case {
+        const char* where;
+        glm::vec2 aimFromRest;  // world units
+        bool press;
+        bool countdownGoesOn;
+    };
+    for (const Case& c : {Case{"on the item", {0.0f, 0.0f}, true, true},
+                          Case{"on the wall", {4.0f, 0.0f}, true, false},
+                          Case{"over everything", {0.0f, 17.0f}, true, false},
+                          Case{"finger up", {0.0f, 0.0f}, false, false}}) {
+        SCOPED_TRACE(c.where);
+        controller->mouseOffset = PlayerController::kRestAim;
+        if (c.press) {
+            Hold(c.aimFromRest * kPixelsPerAimUnit, 10);
+        }
+        cleaner->countdownWin = true;
+        cleaner->timeWinCountdown = 3.0f;
+        test.Step();
+        EXPECT_EQ(cleaner->countdownWin, c.countdownGoesOn);
+        Lift(middle);
+        test.Step();
+    }
+}
+
+TEST_F(PlayerControllerCleanerTest, TheFoamPassLeavesBubblesOnTheItemOnly) {
+    data->SetCurrentLevel(1);  // a foam level, in its foam pass
+    Hold({0.0f, 0.0f}, 30);
+    EXPECT_FALSE(cleaner->listBubblePos.empty());
+    for (const glm::vec3& bubble : cleaner->listBubblePos) {
+        EXPECT_NEAR(bubble.z, -0.25f, 1e-3f) << "on the item's face";
+    }
+    // Onto the wall: the gun turns there within a few frames, then no more bubbles.
+    MoveTo(middle + glm::vec2(4.0f * kPixelsPerAimUnit, 0.0f));
+    test.Step(5);
+    const std::size_t count = cleaner->listBubblePos.size();
+    test.Step(30);
+    EXPECT_EQ(cleaner->listBubblePos.size(), count);
 }
 
 TEST_F(PlayerControllerTest, TheSelectedSkinShowsAndFollowsTheShop) {
