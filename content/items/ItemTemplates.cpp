@@ -1,5 +1,6 @@
 #include "content/items/ItemTemplates.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -76,6 +77,7 @@ using Builder = void (*)(Engine::GameObject& root, const ItemAssets& assets,
 
 void BuildWash(Engine::GameObject& root, const ItemAssets& assets,
                const SetItemColorPreset& preset) {
+    root.transform()->SetLocalScale(glm::vec3(WashItemScale(assets.levelIndex)));
     // A copy: the cleaner paints this object's colours and no other object's.
     AddItemMesh(root, std::make_shared<Engine::Mesh>(*assets.model.mesh), assets.looks.dirty, true);
     root.SetTag(std::string(kToCleanTag));
@@ -146,6 +148,19 @@ const ItemAssets& GetItemAssets(int levelIndex) {
         SetLevelLooks(levelIndex, slot->looks);
     }
     return *slot;
+}
+
+float WashItemScaleFor(const Engine::Bounds& modelBounds, bool bigItem) {
+    const glm::vec3 size = modelBounds.size();
+    const float across =
+        std::max(size.x, size.z) * (bigItem ? kBigItemWidthWeight : kItemWidthWeight);
+    const float measure = std::max(size.y, across);
+    return measure > 0.0f ? kWashItemSize / measure : 1.0f;
+}
+
+float WashItemScale(int levelIndex) {
+    return WashItemScaleFor(GetItemAssets(levelIndex).model.mesh->bounds(),
+                            ItemPlan()[static_cast<std::size_t>(levelIndex)].big);
 }
 
 bool ItemAssetsBuilt(int levelIndex) {

@@ -45,6 +45,20 @@ struct ItemTemplateSet {
 };
 const ItemTemplateSet& GetItemTemplates(int levelIndex);
 
+// How big a washable item stands on its turntable, in world units: its height, or its width
+// across the turntable weighted down (wide items may be wider than tall), whichever is larger.
+// Sized against the spray, which paints within 1 world unit of where it hits: the brush is then
+// about a quarter of the item, and washing takes a while without dragging on. An item inside a
+// rock keeps this size when its holder's world scale is 1.
+inline constexpr float kWashItemSize = 3.6f;
+inline constexpr float kItemWidthWeight = 0.8f;
+inline constexpr float kBigItemWidthWeight = 0.6f;
+// The uniform scale of level `levelIndex`'s washable item (the wash template's root scale, which
+// the level flow takes as the item's default scale). Builds the item's assets.
+float WashItemScale(int levelIndex);
+// The same rule for a model with these bounds, on the big turntable or the small one.
+float WashItemScaleFor(const Engine::Bounds& modelBounds, bool bigItem);
+
 // The tag of washable objects: the gun's stream cleans what it hits only on objects with it.
 inline constexpr std::string_view kToCleanTag = "ToClean";
 // Layers the preview versions stand on; only their preview cameras see them.

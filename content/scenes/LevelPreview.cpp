@@ -126,8 +126,8 @@ void Build() {
     // A quarter turn towards the camera's left shows the item's front and one side.
     podium.rotateObject->SetLocalEulerAngles({0.0f, -28.0f, 0.0f});
     Engine::GameObject* item = Engine::Instantiate(*record.itemWash, podium.rotateObject);
-    set.ApplyCameraPose(set.PoseForItem(item->GetComponent<Engine::MeshFilter>()->mesh()->bounds(),
-                                        record.bigItem));
+    set.ApplyCameraPose(
+        set.PoseForItem(LevelSet::BoundsIn(*item, *podium.rotateObject), record.bigItem));
 
     auto* director = Engine::GameObject::Create("PreviewDirector")->AddComponent<PreviewDirector>();
     director->set = set;

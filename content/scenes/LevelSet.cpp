@@ -12,9 +12,11 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
+#include "engine/Particles/ParticleCurves.h"
 #include "engine/Particles/ParticleSystem.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Light.h"
+#include "engine/Render/MeshFilter.h"
 
 namespace Content {
 namespace {
@@ -25,6 +27,8 @@ using namespace LevelSetParts;
 
 // --- Turntables ---
 
+// `parent` is the stage; the rotating part is scaled back to world size so that what stands on
+// it keeps its own scale in the world.
 Turntable BuildTurntable(const std::string& name, const std::string& key, Transform* parent,
                          glm::vec3 position) {
     Turntable table;
@@ -32,10 +36,23 @@ Turntable BuildTurntable(const std::string& name, const std::string& key, Transf
     table.podium->transform()->SetLocalPosition(position);
     const glm::vec3 top = Prop(key).model.anchors.at("top");
     table.rotateObject = AddAnchor("RotateObject", table.podium->transform(), top);
+    table.rotateObject->SetLocalScale(glm::vec3(1.0f / LevelSet::kStageScale));
     // The platter turns with the item it carries.
     GameObject* platter = AddProp("Platter", key, table.rotateObject, true, true);
-    platter->transform()->SetLocalPosition(-top);
+    platter->transform()->SetLocalPosition(-top * LevelSet::kStageScale);
+    platter->transform()->SetLocalScale(glm::vec3(LevelSet::kStageScale));
     return table;
+}
+
+// Particle effects sized for the props' own units, grown with the stage.
+void ScaleEffect(Engine::ParticleSystem& effect, float factor) {
+    for (Engine::MinMaxCurve* curve : {&effect.main.startSize, &effect.main.startSpeed}) {
+        curve->constantMin *= factor;
+        curve->constantMax *= factor;
+        curve->multiplier *= factor;
+    }
+    effect.main.gravityModifier *= factor;
+    effect.shape.radius *= factor;
 }
 
 // --- Camera and light ---
@@ -115,27 +132,65 @@ CameraPose LevelSet::PoseForItem(const Engine::Bounds& itemBounds, bool bigItem)
     return pose;
 }
 
+Engine::Bounds LevelSet::BoundsIn(const GameObject& object, const Transform& space) {
+    bool any = false;
+    Engine::Bounds bounds;
+    for (const Engine::MeshFilter* filter :
+         object.GetComponentsInChildren<Engine::MeshFilter>(true)) {
+        if (!filter->mesh()) {
+            continue;
+        }
+        const Engine::Bounds local = filter->mesh()->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 point((corner & 1) ? local.max().x : local.min().x,
+                                  (corner & 2) ? local.max().y : local.min().y,
+                                  (corner & 4) ? local.max().z : local.min().z);
+            const glm::vec3 inSpace =
+                space.InverseTransformPoint(filter->transform()->TransformPoint(point));
+            if (!any) {
+                bounds = Engine::Bounds::FromMinMax(inSpace, inSpace);
+                any = true;
+            } else {
+                bounds.Encapsulate(inSpace);
+            }
+        }
+    }
+    return bounds;
+}
+
 LevelSet BuildLevelSet(Transform* parent) {
     Engine::World::BuildScope scope(Engine::World::Current());
     LevelSet set;
     set.root = GameObject::Create("LevelSet", parent);
     Transform* root = set.root->transform();
 
-    set.room = BuildRoomBackdrop(root);
-    set.workTable = AddProp("WorkTable", "work_table", root, true, true);
+    // The room and its furniture, grown so that washable items fit the spray, and lowered so
+    // that the small turntable's top stands at LevelSet::kTurntableTopHeight.
     const auto& tableAnchors = Prop("work_table").model.anchors;
+    const float smallTopHeight =
+        tableAnchors.at("smallTurntable").y + Prop("turntable_small").model.anchors.at("top").y;
+    set.stage = GameObject::Create("Stage", root)->transform();
+    set.stage->SetLocalScale(glm::vec3(LevelSet::kStageScale));
+    set.stage->SetLocalPosition(glm::vec3(
+        0.0f, LevelSet::kTurntableTopHeight - smallTopHeight * LevelSet::kStageScale, 0.0f));
+    set.room = BuildRoomBackdrop(set.stage);
+    set.workTable = AddProp("WorkTable", "work_table", set.stage, true, true);
     set.bigPodium =
-        BuildTurntable("BigPodium", "turntable_big", root, tableAnchors.at("bigTurntable"));
-    set.smallPodium =
-        BuildTurntable("SmallPodium", "turntable_small", root, tableAnchors.at("smallTurntable"));
+        BuildTurntable("BigPodium", "turntable_big", set.stage, tableAnchors.at("bigTurntable"));
+    set.smallPodium = BuildTurntable("SmallPodium", "turntable_small", set.stage,
+                                     tableAnchors.at("smallTurntable"));
     set.ShowPodium(false);
 
+    // Offsets from a turntable's top in the props' own units, and so grown with the stage.
+    const auto above = [](glm::vec3 top, glm::vec3 offset) {
+        return top + offset * LevelSet::kStageScale;
+    };
     const glm::vec3 smallTop = set.smallPodium.rotateObject->position();
     const glm::vec3 bigTop = set.bigPodium.rotateObject->position();
-    set.gameplayPose = PoseLookingAt(smallTop + glm::vec3(0.0f, 1.6f, -3.65f),
-                                     smallTop + glm::vec3(0, 0.52f, 0), 40.0f);
+    set.gameplayPose = PoseLookingAt(above(smallTop, {0.0f, 1.6f, -3.65f}),
+                                     above(smallTop, {0.0f, 0.52f, 0.0f}), 40.0f);
     set.bigItemPose =
-        PoseLookingAt(bigTop + glm::vec3(0.0f, 2.9f, -7.4f), bigTop + glm::vec3(0, 0.8f, 0), 44.0f);
+        PoseLookingAt(above(bigTop, {0.0f, 2.9f, -7.4f}), above(bigTop, {0.0f, 0.8f, 0.0f}), 44.0f);
 
     set.cameraRig = AddAnchor("CameraRig", root, glm::vec3(0.0f));
     GameObject* cameraObject = GameObject::Create("Main Camera", set.cameraRig);
@@ -161,19 +216,28 @@ LevelSet BuildLevelSet(Transform* parent) {
     // on screen in either pose; it starts aimed at the item's middle.
     set.gun = BuildGunRig(set.cameraRig, root, kGunInRig, LevelSet::kDefaultAim);
 
+    ScaleEffect(*set.gun.splashParticles, LevelSet::kStageScale);
+
     set.winConfetti = AddEffect("WinConfetti", root, ParticlePresets::Confetti, false);
-    set.winConfetti->transform()->SetLocalPosition(smallTop + glm::vec3(0.0f, 2.4f, 0.2f));
+    ScaleEffect(*set.winConfetti, LevelSet::kStageScale);
+    set.winConfetti->transform()->SetLocalPosition(above(smallTop, {0.0f, 1.6f, 0.2f}));
     set.winConfetti->transform()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // bursting up
     set.mudParticles = AddEffect("MudParticles", root, ParticlePresets::Mud, false);
+    ScaleEffect(*set.mudParticles, LevelSet::kStageScale);
     set.tutContent = GameObject::Create("TutContent", root);
-    set.tutContent->transform()->SetLocalPosition(smallTop + glm::vec3(0.0f, 0.4f, -1.0f));
+    set.tutContent->transform()->SetLocalPosition(above(smallTop, {0.0f, 0.4f, -1.0f}));
     set.tutContent->SetActive(false);
-    set.textVFXPos = AddAnchor("TextVFXPos", root, smallTop + glm::vec3(0.0f, 1.9f, -0.6f));
+    set.textVFXPos = AddAnchor("TextVFXPos", root, above(smallTop, {0.0f, 1.9f, -0.6f}));
     set.defaultEggPos = AddAnchor("DefaultEggPos", root, smallTop);
-    set.smashEggPos = AddAnchor("SmashEggPos", root, smallTop + glm::vec3(0.0f, 0.15f, -0.9f));
+    set.smashEggPos = AddAnchor("SmashEggPos", root, above(smallTop, {0.0f, 0.15f, -0.9f}));
     set.eggHolder = AddAnchor("EggHolder", root, smallTop);
-    set.crackHolder = AddAnchor("CrackHolder", root, glm::vec3(0.0f));
-    set.hammerAnchor = AddAnchor("HammerAnchor", root, smallTop + glm::vec3(0.9f, 1.1f, -1.3f));
+    // The pieces of a broken rock ride with the holder to the hammer.
+    set.crackHolder = AddAnchor("CrackHolder", set.eggHolder, glm::vec3(0.0f));
+    set.hammerAnchor = AddAnchor("HammerAnchor", root, above(smallTop, {0.9f, 1.1f, -1.3f}));
+    // Close in front of the smashing place, looking at its middle.
+    set.smashPose = PoseLookingAt(above(set.smashEggPos->position(), {0.0f, 1.3f, -2.9f}),
+                                  above(set.smashEggPos->position(), {0.0f, 0.45f, 0.0f}),
+                                  set.gameplayPose.fieldOfView);
     return set;
 }
 

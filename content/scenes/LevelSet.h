@@ -64,13 +64,19 @@ struct GunRig {
 };
 
 // The GamePlay scene's level set, as BuildLevelSet makes it. Everything stands in one room: the
-// work table at the origin, its top at y = 1.6, the item's turntable on it (items stand around
-// x = z = 0, their middle near the default aim point (0, 2.5, 0)), the camera in front (-z).
+// work table under the origin, the item's turntable on it with its top at y = kTurntableTopHeight
+// (items stand around x = z = 0, their middle near the default aim point (0, 2.5, 0)), the
+// camera in front (-z). The room and its furniture stand on `stage`, grown by kStageScale from the
+// props' own units so that washable items (kWashItemSize tall) fit them; a turntable's
+// `rotateObject` has world scale 1, so an item or rock on it keeps its own scale.
 struct LevelSet {
     // Where the gun points at rest: the aim point the gun's controller starts from.
     static constexpr glm::vec3 kDefaultAim{0.0f, 2.5f, 0.0f};
+    static constexpr float kStageScale = 2.5f;
+    static constexpr float kTurntableTopHeight = 0.7f;
 
     Engine::GameObject* root = nullptr;
+    Engine::Transform* stage = nullptr;  // the room, the work table and the turntables
     Engine::GameObject* room = nullptr;
     Engine::GameObject* workTable = nullptr;
     Turntable bigPodium;
@@ -82,6 +88,7 @@ struct LevelSet {
     Engine::Camera* mainCamera = nullptr;  // tagged "MainCamera"
     CameraPose gameplayPose;               // items on the small turntable
     CameraPose bigItemPose;                // items on the big turntable
+    CameraPose smashPose;                  // close on smashEggPos, where the hammer breaks a rock
     Engine::Light* light = nullptr;
 
     GunRig gun;
@@ -95,7 +102,7 @@ struct LevelSet {
     Engine::GameObject* tutContent = nullptr;  // the first-level hint, hidden
     Engine::Transform* textVFXPos = nullptr;   // where praise texts appear
     Engine::Transform* eggHolder = nullptr;    // the rock's holder (rock levels)
-    Engine::Transform* crackHolder = nullptr;  // parent of crack pieces
+    Engine::Transform* crackHolder = nullptr;  // parent of crack pieces, under eggHolder
     Engine::Transform* smashEggPos = nullptr;
     Engine::Transform* defaultEggPos = nullptr;
     Engine::Transform* hammerAnchor = nullptr;  // where the hammer object is put
@@ -111,6 +118,10 @@ struct LevelSet {
     // local bounds (standing on the turntable) to stay inside the view at every turn of it.
     // Uses the screen's current aspect.
     CameraPose PoseForItem(const Engine::Bounds& itemBounds, bool bigItem) const;
+    // The bounds of every mesh under `object` (inactive ones too), in `space`'s local
+    // coordinates: what PoseForItem takes for an item under a turntable's `rotateObject`.
+    static Engine::Bounds BoundsIn(const Engine::GameObject& object,
+                                   const Engine::Transform& space);
 };
 
 // The gun's state machine: "Shown" (idle), "Hidden", "Showing", "Hiding" and "Switching", driven

@@ -6,6 +6,7 @@
 
 #include "content/config/Catalogues.h"
 #include "content/items/ItemModels.h"
+#include "content/items/ItemTemplates.h"
 #include "content/props/PropModels.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorController.h"
@@ -77,8 +78,8 @@ TEST_F(LevelSetTest, StreamReachesAsFarAsItsZScaleOverPointSix) {
 }
 
 TEST_F(LevelSetTest, ItemsStandOnTheTurntableThatTurnsThem) {
-    const glm::vec3 tableTop =
-        set.workTable->transform()->position() + Content::BuildProp("work_table").anchors.at("top");
+    const glm::vec3 tableTop = set.workTable->transform()->TransformPoint(
+        Content::BuildProp("work_table").anchors.at("top"));
     struct Case {
         bool big;
         const char* key;
@@ -89,13 +90,20 @@ TEST_F(LevelSetTest, ItemsStandOnTheTurntableThatTurnsThem) {
         const Content::Turntable& hidden = c.big ? set.smallPodium : set.bigPodium;
         EXPECT_TRUE(shown.podium->activeSelf());
         EXPECT_FALSE(hidden.podium->activeSelf());
-        ExpectNear(shown.rotateObject->position(),
-                   tableTop + Content::BuildProp(c.key).anchors.at("top"));
+        ExpectNear(
+            shown.rotateObject->position(),
+            shown.podium->transform()->TransformPoint(Content::BuildProp(c.key).anchors.at("top")));
+        if (!c.big) {
+            EXPECT_NEAR(shown.rotateObject->position().y, LevelSet::kTurntableTopHeight, 1e-4f);
+        }
+        // What stands on the turntable keeps its own scale in the world.
+        ExpectNear(shown.rotateObject->lossyScale(), glm::vec3(1.0f));
         EXPECT_TRUE(shown.rotateObject->IsChildOf(shown.podium->transform()));
-        // The platter turns with the item, about the item's axis.
+        // The platter turns with the item, about the item's axis, standing on the table.
         shown.rotateObject->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
         const Engine::Transform* platter = shown.rotateObject->GetChild(0);
-        ExpectNear(platter->position(), tableTop);
+        ExpectNear(platter->position(), tableTop, 1e-3f);
+        ExpectNear(platter->lossyScale(), glm::vec3(LevelSet::kStageScale), 1e-4f);
     }
 }
 
@@ -105,8 +113,11 @@ TEST_F(LevelSetTest, ThePoseForAnItemKeepsItInViewAtEveryTurnAndFillsIt) {
         const bool big = records[static_cast<std::size_t>(i)].bigItem;
         const std::string& key = Content::ItemPlan()[static_cast<std::size_t>(i)].key;
         SCOPED_TRACE(key);
-        // Coarse meshes have the same bounds, near enough.
-        const Engine::Bounds b = Content::BuildItemModel(i, 0).mesh->bounds();
+        // Coarse meshes have the same bounds, near enough; the item stands at its wash scale.
+        const Engine::Bounds model = Content::BuildItemModel(i, 0).mesh->bounds();
+        const float scale = Content::WashItemScaleFor(model, big);
+        const Engine::Bounds b =
+            Engine::Bounds::FromMinMax(model.min() * scale, model.max() * scale);
         const Content::CameraPose base = big ? set.bigItemPose : set.gameplayPose;
         const Content::CameraPose pose = set.PoseForItem(b, big);
         const glm::vec3 target = (big ? set.bigPodium : set.smallPodium).rotateObject->position();
