@@ -14,7 +14,7 @@ enum class AutoRotateStatus { Auto = 0, On = 1, Off = 2 };
 // vertical axis by rotationSpeed degrees per second of game time. Main thread only.
 class PlayerMovement : public Engine::Component {
 public:
-    // The part that carries the item (set in the scene).
+    // The part that carries the item (set in the scene); unset, this object turns itself.
     Engine::Ref<Engine::Transform> rotateObject;
     float rotationSpeed = 5.0f;
     bool autoRotate = true;
