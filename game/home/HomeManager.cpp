@@ -1,0 +1,199 @@
+#include "game/home/HomeManager.h"
+
+#include <string>
+
+#include "engine/Core/Log.h"
+#include "engine/Core/Transform.h"
+#include "engine/Render/Camera.h"
+#include "engine/Tween/Tween.h"
+#include "game/Canvas/CanvasManager.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/analytics/TrackingManager.h"
+#include "game/core/DateTime.h"
+
+namespace {
+
+using Halvek::UIManager::BaseUI;
+using Halvek::UIManager::CanvasManager;
+using Halvek::UIManager::UIArgs;
+
+// Seconds of the moves to and from the smashing view, and the wait before the move there.
+constexpr float kSmashMoveSeconds = 1.0f;
+constexpr float kSmashMoveDelay = 0.5f;
+
+// The screen of that name through the registry; nullptr when it has none (the registry logs
+// that) or when the scene has no registry.
+BaseUI* Push(eUIName name, const UIArgs& args = {}) {
+    if (!CanvasManager::IsInstanceValid()) {
+        Engine::Log::Warning("HomeManager: no screen registry to open {}", ToString(name));
+        return nullptr;
+    }
+    return CanvasManager::Instance()->Push(name, args);
+}
+
+void PlaceOn(Engine::Transform* object, const Engine::Transform* pose) {
+    if (!object || !pose) {
+        return;
+    }
+    object->SetLocalPosition(pose->localPosition());
+    object->SetLocalRotation(pose->localRotation());
+    object->SetLocalScale(pose->localScale());
+}
+
+// Moves, turns and scales `object` to `pose` over `seconds`, linear.
+void AnimateTo(Engine::Transform* object, const Engine::Transform* pose, float seconds) {
+    if (!object || !pose) {
+        return;
+    }
+    Engine::Tween::LocalMove(object, pose->localPosition(), seconds).SetEase(Engine::Ease::Linear);
+    Engine::Tween::LocalRotate(object, pose->localRotation(), seconds)
+        .SetEase(Engine::Ease::Linear);
+    Engine::Tween::Scale(object, pose->localScale(), seconds).SetEase(Engine::Ease::Linear);
+}
+
+void AnimateFieldOfView(Engine::Camera* camera, float fov, float seconds) {
+    if (camera) {
+        Engine::Tween::FieldOfView(camera, fov, seconds).SetEase(Engine::Ease::Linear);
+    }
+}
+
+const char* ViewName(CamPosType type) {
+    switch (type) {
+        case CamPosType::Home:
+            return "Home";
+        case CamPosType::Collection:
+            return "Collection";
+        case CamPosType::Decor:
+            return "Decor";
+        case CamPosType::Auction:
+            return "Auction";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void HomeManager::Start() {
+    if (GameData::IsInstanceValid()) {
+        GameData* data = GameData::Instance();
+        if (!data->FirstPlay()) {
+            data->SetFirstDay(Halvek::DateTime::Now().DayOfYear());
+            data->SetFirstPlay(true);
+            startGame = true;
+        }
+    }
+    if (startGame) {
+        GameplaySetup(true);
+    } else {
+        HomeSetup(true, true);
+    }
+    CheckShowPopup();
+    if (!openGame) {
+        openGame = true;
+        if (Halvek::Analytics::TrackingManager::IsInstanceValid()) {
+            Halvek::Analytics::TrackingManager::Instance()->TrackEvent(
+                "app_open", {{"open_hour", std::to_string(Halvek::DateTime::Now().Hour())}});
+        }
+    }
+}
+
+void HomeManager::HomeSetup(bool pushUI, bool setCam) {
+    if (table) {
+        Engine::Tween::Scale(table.Get(), tableHomeScale, transitionTime)
+            .SetEase(Engine::Ease::Linear);
+    }
+    AnimateTo(gun.Get(), gunHomePos.Get(), transitionTime);
+    if (setCam) {
+        AnimateFieldOfView(mainCam.Get(), homeFOV, transitionTime);
+    }
+    if (pushUI && !Push(eUIName::HomeMenu, {true})) {
+        Engine::Log::Info("HomeManager: no home menu to open; the level opens instead");
+        GameplaySetup(true);
+    }
+}
+
+void HomeManager::GameplaySetup(bool pushUI) {
+    if (table) {
+        Engine::Tween::Scale(table.Get(), tableGameplayScale, transitionTime)
+            .SetEase(Engine::Ease::Linear);
+    }
+    AnimateTo(gun.Get(), gunGameplayPos.Get(), transitionTime);
+    AnimateFieldOfView(mainCam.Get(), gameplayFOV, transitionTime);
+    if (pushUI) {
+        Push(eUIName::GameplayMenu);
+    }
+}
+
+void HomeManager::CamSetup(CamPosType type) {
+    if (type != CamPosType::Home) {
+        Engine::Log::Warning("HomeManager: the {} view is not built yet", ViewName(type));
+        return;
+    }
+    if (fitGameplayView) {
+        fitGameplayView(*this);
+    }
+    PlaceOn(camControl.Get(), camGameplayPos.Get());
+    if (gun) {
+        PlaceOn(gun.Get(), gunHomePos.Get());
+        gun->gameObject()->SetActive(true);
+    }
+    if (mainCam) {
+        mainCam->fieldOfView = homeFOV;
+    }
+}
+
+void HomeManager::SmashEggSetup(bool active) {
+    Engine::Transform* rig = camControl.Get();
+    Engine::Transform* pose = active ? camSmashEggPos.Get() : camGameplayPos.Get();
+    if (!rig || !pose) {
+        return;
+    }
+    const float delay = active ? kSmashMoveDelay : 0.0f;
+    Engine::Tween::LocalMove(rig, pose->localPosition(), kSmashMoveSeconds)
+        .SetEase(Engine::Ease::Linear)
+        .SetDelay(delay);
+    Engine::Tween::LocalRotate(rig, pose->localRotation(), kSmashMoveSeconds)
+        .SetEase(Engine::Ease::Linear)
+        .SetDelay(delay);
+}
+
+void HomeManager::SetCamByPos(Engine::Transform* target, float fov) {
+    if (Engine::Transform* rig = camControl.Get(); rig && target) {
+        rig->SetLocalPosition(target->localPosition());
+        rig->SetLocalRotation(target->localRotation());
+    }
+    AnimateFieldOfView(mainCam.Get(), fov, transitionTime);
+}
+
+void HomeManager::CheckShowPopup() {
+    isShowDaily = false;
+    if (GameData::IsInstanceValid()) {
+        const GameData* data = GameData::Instance();
+        isShowDaily = data->LevelUnlocked() >= 1 &&
+                      data->DayClamReward() != Halvek::DateTime::Now().DayOfYear() &&
+                      data->DayDailyReward() <= 6;
+    }
+    CheckShowOnlyPopup();
+}
+
+void HomeManager::CheckShowOnlyPopup() {
+    if (isShowCollection) {
+        ShowCollection();
+    } else if (isShowDaily) {
+        ShowDaily();
+    }
+}
+
+void HomeManager::ShowCollection() {
+    isShowCollection = false;
+    CamSetup(CamPosType::Collection);
+    Push(eUIName::CollectionPopup, {true});
+    if (CanvasManager::IsInstanceValid()) {
+        CanvasManager::Instance()->Pop(eUIName::HomeMenu);
+    }
+}
+
+void HomeManager::ShowDaily() {
+    isShowDaily = false;
+    Push(eUIName::DailyRewardPopup);
+}

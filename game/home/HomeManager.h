@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Core/Ref.h"
+#include "game/core/SingletonComponent.h"
+
+namespace Engine {
+class Camera;
+class Transform;
+}  // namespace Engine
+
+// The views of the gameplay scene's one camera rig.
+enum class CamPosType { Home = 0, Collection = 1, Decor = 2, Auction = 3 };
+
+// The home side of the gameplay scene: moves the camera rig, the work table and the gun between
+// the home view, the level view and the smashing view, and decides when the scene starts whether
+// the level opens at once or the home menu does. Only the views the level needs are built: the
+// collection, decoration and auction rooms are not, and asking for their views logs so.
+//
+// A pose is an object beside the one it places (same parent): a view copies the pose's local
+// position, rotation and scale. Animated views use linear eases and game time. Main thread only.
+class HomeManager : public Halvek::SingletonComponent<HomeManager> {
+public:
+    // --- Set in the scene ---
+    Engine::Ref<Engine::Transform> table;       // the work table
+    Engine::Ref<Engine::Transform> gun;         // the water gun
+    Engine::Ref<Engine::Transform> camControl;  // the camera rig
+    Engine::Ref<Engine::Camera> mainCam;
+    Engine::Ref<Engine::Transform> gunHomePos;
+    Engine::Ref<Engine::Transform> gunGameplayPos;
+    Engine::Ref<Engine::Transform> camGameplayPos;  // the level view, and the home view
+    Engine::Ref<Engine::Transform> camSmashEggPos;
+    float transitionTime = 0.5f;  // seconds of the animated view changes
+    float homeFOV = 40.0f;
+    float gameplayFOV = 40.0f;
+    // The table's uniform scale in the home view and in the level view.
+    float tableHomeScale = 2.0f;
+    float tableGameplayScale = 3.0f;
+    // Run by CamSetup(Home) before the rig takes camGameplayPos: the scene's hook that fits the
+    // level view to the item now on the turntable (it may move camGameplayPos and set the two
+    // fields of view). Unset, the pose stays as the scene placed it.
+    std::function<void(HomeManager&)> fitGameplayView;
+
+    // The daily reward is due (CheckShowPopup).
+    bool isShowDaily = false;
+
+    // --- Flags that outlive scene loads within one run ---
+    // Open the level at once when the scene starts (first play, in-level replay).
+    static inline bool startGame = false;
+    // "app_open" has been sent in this run.
+    static inline bool openGame = false;
+    // Open the collection over the home view at the next popup check (after a won level).
+    static inline bool isShowCollection = false;
+
+    // The home view: table and gun (and the field of view when `setCam`) animate to it; with
+    // `pushUI` the home menu opens. The home menu is not built yet: when the registry has none,
+    // the level opens instead (GameplaySetup(true)).
+    void HomeSetup(bool pushUI, bool setCam);
+    // The level view: table, gun and field of view animate to it; with `pushUI` the level
+    // screen opens.
+    void GameplaySetup(bool pushUI);
+    // Jumps the rig to a view at once. Only Home is built.
+    void CamSetup(CamPosType type);
+    // The rig moves to the smashing pose after 0.5 s (true) or back to the level pose at once
+    // (false), in 1 s.
+    void SmashEggSetup(bool active);
+    // The rig on `target`'s pose at once, the field of view to `fov` over transitionTime.
+    void SetCamByPos(Engine::Transform* target, float fov);
+
+    // Works out whether the daily reward is due, then CheckShowOnlyPopup.
+    void CheckShowPopup();
+    // Opens the collection, else the daily reward, when due.
+    void CheckShowOnlyPopup();
+    void ShowCollection();
+    void ShowDaily();
+
+protected:
+    // The scene start: a new player goes straight into the level; "app_open" once per run.
+    void Start() override;
+};
