@@ -1,35 +1,555 @@
 #include "game/gameplay/GameManager.h"
 
-// Placeholder bodies: each is replaced by its real implementation.
+#include <stdexcept>
+#include <string>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Prefab.h"
+#include "engine/Core/Random.h"
+#include "engine/Core/Transform.h"
+#include "engine/Fracture/FractureBody.h"
+#include "engine/Particles/ParticleSystem.h"
+#include "engine/Tween/Tween.h"
+#include "game/Canvas/CanvasManager.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/Pooling/PoolingManager.h"
+#include "game/ads/API.h"
+#include "game/analytics/TrackingManager.h"
+#include "game/config/GameConfig.h"
+#include "game/config/RemoteConfigManager.h"
+#include "game/core/Utility.h"
+#include "game/gameplay/Cleaner.h"
+#include "game/gameplay/GameplayMenu.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/gameplay/Smashing.h"
+#include "game/home/HomeManager.h"
+#include "game/home/SetItemColor.h"
+
+namespace {
+
+using Halvek::Analytics::TrackingManager;
+using Halvek::Analytics::AnalyticID::GameModeName;
+using Halvek::Analytics::AnalyticID::GamePlayEvent;
+using Halvek::Analytics::AnalyticID::GamePlayParam;
+using Halvek::Analytics::AnalyticID::GamePlayState;
+using Halvek::Analytics::AnalyticID::LocationTracking;
+using Halvek::ObjectPool::ePrefabPool;
+using Halvek::ObjectPool::PoolingManager;
+using Halvek::UIManager::CanvasManager;
+
+// The uniform scale of each rock shape on the turntable.
+constexpr float kRockScale = 3.5f;
+constexpr float kWideRockScale = 3.0f;
+// The level index from which every won level asks for an interstitial.
+constexpr int kInterstitialFromLevel = 3;
+// Reaching this level index opens the second room.
+constexpr int kSecondRoomLevel = 21;
+// The carry of the rock's holder to the hammer: the wait, then the move.
+constexpr float kEggMoveDelay = 0.75f;
+constexpr float kEggMoveSeconds = 1.0f;
+constexpr float kVictoryDelay = 2.0f;
+constexpr float kCloseScaleFactor = 1.3f;
+
+// The optional services and screens: nullptr when the scene has none.
+template <class T>
+T* Optional() {
+    return T::IsInstanceValid() ? T::Instance() : nullptr;
+}
+
+bool RemoteAdsOnStarCollect() {
+    auto* remote = Optional<Halvek::RemoteService::RemoteConfigManager>();
+    return remote && remote->GetGameRemote()->ShowAdsOnStarCollect;
+}
+
+Halvek::Analytics::TrackingParams GamePlayExtra(GamePlayState state) {
+    return {{ToString(GamePlayParam::location), LocationTracking::gameplay},
+            {ToString(GamePlayParam::state), state}};
+}
+
+bool LevelIsVictory() {
+    auto* manager = Optional<GameManager>();
+    return manager && manager->gameplayStatus == GamePlayState::victory;
+}
+
+}  // namespace
+
 int GameManager::Stars() {
+    return StarsFor(Cleaner::CleanLevel());
+}
+
+int GameManager::StarsFor(float cleanLevel) {
+    if (cleanLevel >= 0.9f) {
+        return 3;
+    }
+    if (cleanLevel >= 0.75f) {
+        return 2;
+    }
+    if (cleanLevel >= 0.6f) {
+        return 1;
+    }
     return 0;
 }
-int GameManager::StarsFor(float /*cleanLevel*/) {
-    return 0;
-}
+
 bool GameManager::CanCheckGameplay() const {
-    return false;
+    return gameplayStatus != GamePlayState::victory && gameplayStatus != GamePlayState::lose;
 }
+
 const ItemCollectionInfo* GameManager::LevelRecord() const {
-    return nullptr;
+    if (!GameConfig::IsInstanceValid() || !GameData::IsInstanceValid()) {
+        return nullptr;
+    }
+    try {
+        return &GameConfig::Instance()->GetLevel(GameData::Instance()->CurrentLevel());
+    } catch (const std::out_of_range&) {
+        return nullptr;
+    }
 }
-void GameManager::SetUpStart(bool /*setupCam*/) {}
-void GameManager::PlayGame() {}
-void GameManager::SetupEggLevel() {}
-void GameManager::GameOver() {}
-void GameManager::Victory() {}
-void GameManager::EventOnStarCollected() {}
-void GameManager::ZoomTarget(float /*value*/) {}
-void GameManager::AutoRotate(AutoRotateStatus /*status*/) {}
-void GameManager::ClearAllCrack() {}
-void GameManager::SetActiveTut(bool /*active*/) {}
-void GameManager::AddScore(int /*value*/) {}
-void GameManager::CollectResources(Halvek::SaveData::eData /*kind*/, int /*amount*/) {}
+
 PlayerMovement* GameManager::Podium() const {
-    return nullptr;
+    const ItemCollectionInfo* record = LevelRecord();
+    if (!record) {
+        return nullptr;
+    }
+    return record->bigItem ? bigPodium.Get() : smallPodium.Get();
 }
+
+Engine::Transform* GameManager::RotatingPart() const {
+    PlayerMovement* podium = Podium();
+    if (!podium) {
+        return nullptr;
+    }
+    return podium->rotateObject ? podium->rotateObject.Get() : podium->transform();
+}
+
+// --- Lifecycle ---
+
 void GameManager::Awake() {
     SingletonComponent::Awake();
+    if (IsInstanceValid() && Instance() == this) {
+        SetItemColor::SetVictoryQuery(&LevelIsVictory);
+        victoryQueryInstalled_ = true;
+    }
 }
-void GameManager::Start() {}
-void GameManager::OnDestroy() {}
+
+void GameManager::Start() {
+    victoryListener_ = Halvek::EventCallback::Bind(this, &GameManager::OnHubVictory);
+    loseListener_ = Halvek::EventCallback::Bind(this, &GameManager::OnHubLose);
+    Halvek::EventDispatcher::RegisterListener(Halvek::EventID::Victory, victoryListener_);
+    Halvek::EventDispatcher::RegisterListener(Halvek::EventID::Lose, loseListener_);
+    SetUpStart(true);
+}
+
+void GameManager::OnDestroy() {
+    if (victoryListener_) {
+        Halvek::EventDispatcher::RemoveListener(Halvek::EventID::Victory, victoryListener_);
+        Halvek::EventDispatcher::RemoveListener(Halvek::EventID::Lose, loseListener_);
+    }
+    if (victoryQueryInstalled_) {
+        SetItemColor::SetVictoryQuery(nullptr);
+    }
+}
+
+void GameManager::OnHubVictory(Engine::Component*, const std::any&) {
+    Victory();
+}
+
+void GameManager::OnHubLose(Engine::Component*, const std::any&) {
+    Engine::Log::Info("GameManager: a level cannot be lost; Lose is ignored");
+}
+
+// --- Set-up ---
+
+void GameManager::SetUpStart(bool setupCam) {
+    gameplayStatus = GamePlayState::none;
+    gameMode = GameModeName::none;
+    if (!GameData::IsInstanceValid()) {
+        Engine::Log::Error("GameManager: no player data to set a level up from");
+        return;
+    }
+    GameData* data = GameData::Instance();
+    currentLevel = data->CurrentLevel();
+    levelPlayData = data->GetLevelPlayInfoData(currentLevel);
+    StartLevel(setupCam);
+}
+
+void GameManager::StartLevel(bool setupCam) {
+    GameData* data = GameData::Instance();
+    // After the last level the last one is played again, every time.
+    if (data->CurrentLevel() > GameConfig::TotalLevel) {
+        data->SetCurrentLevel(GameConfig::TotalLevel);
+    }
+
+    if (Engine::GameObject* previous = targetObject.Get()) {
+        // A pooled rock goes back to its pool; anything else is destroyed.
+        if (auto* pooled = previous->GetComponent<Halvek::ObjectPool::BasePooling>()) {
+            pooled->Disable();
+        } else {
+            Engine::Destroy(previous);
+        }
+    }
+    targetObject = nullptr;
+    ClearAllCrack();
+    RestoreItemHolder();
+
+    const ItemCollectionInfo* record = LevelRecord();
+    if (!record) {
+        Engine::Log::Error("GameManager: no level record for level {}", data->CurrentLevel());
+        return;
+    }
+    if (bigPodium) {
+        bigPodium->gameObject()->SetActive(record->bigItem);
+    }
+    if (smallPodium) {
+        smallPodium->gameObject()->SetActive(!record->bigItem);
+    }
+    if (eggHolder && defaultEggPos) {
+        eggHolder->SetPosition(defaultEggPos->position());
+    }
+
+    Engine::Transform* rotating = RotatingPart();
+    Engine::GameObject* target = nullptr;
+    if (record->rockType == RockType::None) {
+        if (record->itemWash) {
+            target = Engine::Instantiate(*record->itemWash, rotating);
+        }
+    } else if (auto* pool = Optional<PoolingManager>()) {
+        const ePrefabPool rock = record->rockType == RockType::Square ? ePrefabPool::RockSquare
+                                 : record->rockType == RockType::Vertical
+                                     ? ePrefabPool::RockVertical
+                                     : ePrefabPool::RockHorizontal;
+        const float scale = record->rockType == RockType::Horizontal ? kWideRockScale : kRockScale;
+        const glm::vec3 at = rotating ? rotating->position() : glm::vec3(0.0f);
+        if (auto* pooled = pool->GetObject(rock, rotating, at, glm::vec3(scale))) {
+            target = pooled->gameObject();
+        }
+    }
+    if (!target) {
+        Engine::Log::Error("GameManager: level {} has nothing to put on the turntable",
+                           data->CurrentLevel());
+        return;
+    }
+    target->transform()->SetParent(rotating, true);
+    target->transform()->SetLocalPosition(glm::vec3(0.0f));
+    targetObject = target;
+
+    isGameOver = false;
+    isSmashingEgg = false;
+    defaultItemScale = target->transform()->localScale().x;
+    closeItemScale = defaultItemScale * kCloseScaleFactor;
+    if (hammer) {
+        hammer->SetActive(false);
+    }
+    if (setupCam) {
+        if (auto* home = Optional<HomeManager>()) {
+            home->CamSetup(CamPosType::Home);
+        }
+    }
+    if (auto* gun = Optional<PlayerController>()) {
+        gun->ShowGun();
+    }
+    OnGameStart.Invoke();
+}
+
+void GameManager::RestoreItemHolder() {
+    Engine::Transform* holder = itemHolder.Get();
+    Engine::Transform* rock = itemHolderRock_.Get();
+    itemHolder = nullptr;
+    itemHolderRock_ = nullptr;
+    if (!holder || !rock) {
+        return;
+    }
+    holder->SetParent(rock, false);
+    holder->SetLocalPosition(itemHolderPosition_);
+    holder->SetLocalRotation(itemHolderRotation_);
+    holder->SetLocalScale(itemHolderScale_);
+}
+
+// --- Play ---
+
+void GameManager::PlayGame() {
+    if (gameplayStatus == GamePlayState::playing) {
+        return;
+    }
+    const ItemCollectionInfo* record = LevelRecord();
+    if (record && record->isFoamLevel) {
+        // A foam level begins with the foam gun.
+        if (auto* gun = Optional<PlayerController>()) {
+            gun->SwitchGun();
+        }
+    }
+    gameplayStatus = GamePlayState::playing;
+
+    const int level = currentLevel + 1;
+    if (auto* tracking = Optional<TrackingManager>()) {
+        if (levelPlayData.playCount <= 0) {
+            tracking->TrackLevelFirstPlay(level, GameModeName::none);
+        } else {
+            tracking->TrackLevelStartCostCenter(level, GameModeName::none);
+        }
+        tracking->TrackGamePlay(GamePlayEvent::game_start, level, gameMode,
+                                GamePlayExtra(GamePlayState::playing));
+    }
+    levelPlayData.playCount += 1;
+    if (auto* data = Optional<GameData>()) {
+        data->SetLevelPlayInfoData(levelPlayData);
+    }
+}
+
+void GameManager::SetupEggLevel() {
+    Engine::GameObject* rock = targetObject.Get();
+    auto* egg = rock ? rock->GetComponent<EggController>() : nullptr;
+    const ItemCollectionInfo* record = LevelRecord();
+    if (!egg || !record) {
+        Engine::Log::Error("GameManager: level {} has no rock to break", currentLevel);
+        return;
+    }
+    AutoRotate(AutoRotateStatus::Off);
+    auto* menu = Optional<GameplayMenu>();
+    if (menu) {
+        menu->InputActive(false);
+    }
+
+    // The body breaks only while enabled, so it is enabled first.
+    egg->SetActiveRigid(true);
+    Engine::Transform* holder = egg->ItemHolder();
+    Engine::FractureBody* body = egg->fractureBody.Get();
+    if (body && body->Demolish()) {
+        // The pieces go with the holder to the hammer, and ClearAllCrack clears them.
+        for (const Engine::Ref<Engine::GameObject>& piece : body->fragmentObjects()) {
+            if (piece && crackHolder) {
+                piece->transform()->SetParent(crackHolder.Get(), true);
+            }
+        }
+    } else {
+        Engine::Log::Warning("GameManager: the rock of level {} did not break", currentLevel);
+    }
+    if (!holder) {
+        Engine::Log::Error("GameManager: the rock of level {} has no item holder", currentLevel);
+        return;
+    }
+    itemHolderRock_ = holder->parent();
+    itemHolderPosition_ = holder->localPosition();
+    itemHolderRotation_ = holder->localRotation();
+    itemHolderScale_ = holder->localScale();
+    holder->SetParent(eggHolder.Get(), true);
+    itemHolder = holder;
+
+    if (hammer) {
+        hammer->SetActive(true);
+    }
+    if (record->itemWash) {
+        Engine::GameObject* item = Engine::Instantiate(*record->itemWash, holder);
+        item->transform()->SetLocalPosition(glm::vec3(0.0f));
+        item->transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        targetObject = item;
+        if (auto* cleaner = Optional<Cleaner>()) {
+            cleaner->SetupTargetObject();
+        }
+    }
+
+    if (eggHolder && smashEggPos) {
+        Engine::Tween::Move(eggHolder.Get(), smashEggPos->position(), kEggMoveSeconds)
+            .SetEase(Engine::Ease::Linear)
+            .SetDelay(kEggMoveDelay)
+            .OnComplete(Engine::Action::WithTarget(this, [this] {
+                if (auto* screen = Optional<GameplayMenu>()) {
+                    screen->OpenBonusContent(true, false);
+                }
+                isSmashingEgg = true;
+            }));
+    }
+    if (auto* home = Optional<HomeManager>()) {
+        home->SmashEggSetup(true);
+    }
+    if (auto* gun = Optional<PlayerController>()) {
+        gun->HideGun();
+    }
+}
+
+// --- The end of a level ---
+
+void GameManager::GameOver() {
+    Halvek::EventDispatcher::PostEvent(Halvek::EventID::DoneWash, this);
+    OnGameOver.Invoke(Stars());
+    StartRoutine(VictoryAfter(kVictoryDelay), "Victory");
+    if (winConfetti) {
+        winConfetti->Play();
+    }
+    isGameOver = true;
+    if (auto* menu = Optional<GameplayMenu>()) {
+        menu->ActiveBlockClick(true);
+    }
+}
+
+Engine::Routine GameManager::VictoryAfter(float seconds) {
+    co_await Engine::Wait(seconds);
+    Victory();
+}
+
+void GameManager::Victory() {
+    if (!CanCheckGameplay()) {
+        return;
+    }
+    gameplayStatus = GamePlayState::victory;
+    starCollected = Stars();
+    const ItemCollectionInfo* record = LevelRecord();
+    if (!record) {
+        Engine::Log::Error("GameManager: no level record to end level {}", currentLevel);
+        return;
+    }
+
+    if (record->rockType != RockType::None) {
+        // The relic popup advances the level itself.
+        if (auto* registry = Optional<CanvasManager>()) {
+            registry->Push(eUIName::RareRelicPopup);
+        }
+        return;
+    }
+
+    if (record->skinGiftBoxID != 0) {
+        GameData* data = GameData::Instance();
+        if (data->CheckGunUnlock(record->skinGiftBoxID)) {
+            // The gun is owned: another locked gun, or none once every gun is owned.
+            skinId = data->ListGunUnlockedID().size() >= GameData::ListTotalSkin().size()
+                         ? 0
+                         : Halvek::Utility::GetRandom(data->ListIdGunLock());
+        } else {
+            skinId = record->skinGiftBoxID;
+        }
+        if (skinId != 0) {
+            AdvanceLevel();
+            StartRoutine(OpenPopupAfter(eUIName::GiftBoxPopup, {}, delayTimeShowVictory));
+            SendVictoryTracking();
+            RequestInterstitial(true);
+            return;
+        }
+        data->AddItemCollect(data->CurrentLevel());
+        // The cabinets are rebuilt by their manager, which this scene does not have yet.
+    }
+
+    AdvanceLevel();
+    StartRoutine(OpenPopupAfter(eUIName::WinPopup, {starCollected}, delayTimeShowVictory));
+    SendVictoryTracking();
+    RequestInterstitial(false);
+}
+
+void GameManager::AdvanceLevel() {
+    if (!GameData::IsInstanceValid()) {
+        Engine::Log::Error("GameManager: no player data to advance the level in");
+        return;
+    }
+    GameData* data = GameData::Instance();
+    data->SetCurrentLevel(data->CurrentLevel() + 1);
+    if (data->CurrentLevel() == kSecondRoomLevel) {
+        data->SetCabinetCollectionCount(data->CabinetCollectionCount() + 1);
+        data->SetCurrentTheme(data->CabinetCollectionCount());
+    }
+}
+
+Engine::Routine GameManager::OpenPopupAfter(eUIName name, std::vector<std::any> args,
+                                            float seconds) {
+    co_await Engine::Wait(seconds);
+    if (auto* registry = Optional<CanvasManager>()) {
+        registry->Push(name, args);
+    }
+}
+
+void GameManager::SendVictoryTracking() {
+    gameMode =
+        starCollected >= 3 ? GameModeName::StarThree : static_cast<GameModeName>(starCollected + 1);
+    const int level = currentLevel + 1;
+    if (auto* tracking = Optional<TrackingManager>()) {
+        // Sent on every victory, not only the first.
+        tracking->TrackLevelFirstVictory(level, GameModeName::none);
+        tracking->TrackGamePlay(GamePlayEvent::game_end, level, gameMode,
+                                GamePlayExtra(GamePlayState::victory));
+    }
+    levelPlayData.victoryCount += 1;
+    if (auto* data = Optional<GameData>()) {
+        data->SetLevelPlayInfoData(levelPlayData);
+    }
+}
+
+void GameManager::RequestInterstitial(bool always) {
+    if (!always) {
+        const int level = GameData::IsInstanceValid() ? GameData::Instance()->CurrentLevel() : 0;
+        if (level < kInterstitialFromLevel && !RemoteAdsOnStarCollect()) {
+            return;
+        }
+    }
+    if (auto* ads = Optional<API>()) {
+        ads->ShowFull(AdsCallback([](bool) {}), LocationTracking::open_victory);
+    }
+}
+
+// --- During play ---
+
+void GameManager::EventOnStarCollected() {
+    if (gameplayStatus != GamePlayState::playing) {
+        return;
+    }
+    const int stars = Stars();
+    if (stars == 1 && RemoteAdsOnStarCollect()) {
+        if (auto* menu = Optional<GameplayMenu>()) {
+            menu->ShowAdsIngame(ToString(LocationTracking::star_collect));
+        }
+    }
+    if (Engine::Random::Range(0, 2) != 0) {
+        return;
+    }
+    auto* pool = Optional<PoolingManager>();
+    if (!pool || !textVFXPos) {
+        return;
+    }
+    const ePrefabPool praise = stars == 2   ? ePrefabPool::TextVFXGreat
+                               : stars == 3 ? ePrefabPool::TextVFXPerfect
+                                            : ePrefabPool::TextVFXNormal;
+    if (auto* text = pool->GetObject(praise, textVFXPos.Get(), textVFXPos->position())) {
+        text->transform()->SetLocalPosition(glm::vec3(0.0f));
+    }
+}
+
+void GameManager::ZoomTarget(float value) {
+    Engine::GameObject* target = targetObject.Get();
+    if (!target) {
+        return;
+    }
+    const float current = target->transform()->localScale().x;
+    const float goal = defaultItemScale + (closeItemScale - defaultItemScale) * value;
+    target->transform()->SetLocalScale(glm::vec3(current + (goal - current) * 0.5f));
+}
+
+void GameManager::AutoRotate(AutoRotateStatus status) {
+    if (PlayerMovement* podium = Podium()) {
+        podium->AutoRotate(status);
+    }
+}
+
+void GameManager::ClearAllCrack() {
+    Engine::Transform* holder = crackHolder.Get();
+    if (!holder) {
+        return;
+    }
+    for (Engine::Transform* child : holder->children()) {
+        Engine::Destroy(child->gameObject());
+    }
+}
+
+void GameManager::SetActiveTut(bool active) {
+    if (tutContent) {
+        tutContent->SetActive(active);
+    }
+}
+
+void GameManager::AddScore(int value) {
+    Score += value;
+}
+
+void GameManager::CollectResources(Halvek::SaveData::eData kind, int amount) {
+    if (kind == Halvek::SaveData::eData::Coin) {
+        CoinCollected += amount;
+    } else if (kind == Halvek::SaveData::eData::Diamond) {
+        DiamondCollected += amount;
+    }
+}

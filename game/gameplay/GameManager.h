@@ -1,14 +1,19 @@
 #pragma once
 
+#include <any>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Core/Delegate.h"
 #include "engine/Core/Ref.h"
+#include "engine/Core/Routine.h"
+#include "game/Canvas/eUIName.h"
 #include "game/GameData/Scripts/LevelPlayInfoData.h"
 #include "game/GameData/Scripts/eData.h"
 #include "game/analytics/AnalyticID.h"
+#include "game/core/EventDispatcher.h"
 #include "game/core/SingletonComponent.h"
 #include "game/gameplay/PlayerMovement.h"
 
@@ -87,13 +92,19 @@ public:
     // The record of the level being played (CurrentLevel), or nullptr when there is none.
     const ItemCollectionInfo* LevelRecord() const;
 
-    // Prepares the level of CurrentLevel (after the last level, the last one again).
+    // Prepares the level of CurrentLevel (after the last level, the last one again): the item or
+    // its rock on the turntable, the gun shown, then OnGameStart. With `setupCam` the camera
+    // takes the level view (HomeManager::CamSetup(Home)).
     void SetUpStart(bool setupCam);
     void PlayGame();
-    // Rock levels: shatters the rock around the item and brings it to the hammer.
+    // Rock levels: enables the rock's body (EggController::SetActiveRigid(true)), breaks it,
+    // moves its pieces under crackHolder and its item holder under eggHolder, puts the item in
+    // the holder and carries the holder to smashEggPos for the hammer.
     void SetupEggLevel();
     // Washing is done: stars, confetti, and the victory 2 s later.
     void GameOver();
+    // Ends the level (once): stars, the level advance, the tracking, the popup after
+    // delayTimeShowVictory seconds and the interstitial.
     void Victory();
     void EventOnStarCollected();
     // Slider value 0..1 between the item's scale at set-up and 1.3 times that.
@@ -106,14 +117,42 @@ public:
     // Coin and diamond kinds only; other kinds are ignored.
     void CollectResources(Halvek::SaveData::eData kind, int amount);
 
+    // The turntable of the level's item (big or small), or nullptr without a level record.
     PlayerMovement* Podium() const;
     Engine::GameObject* TargetObject() const { return targetObject.Get(); }
     bool IsGameOver() const { return isGameOver; }
     int Step() const { return step; }
     int SkinId() const { return skinId; }
 
+    // CurrentLevel + 1 (saved); reaching 21 opens the second room (CabinetCollectionCount + 1,
+    // CurrentTheme = the new count). Every flow that advances the level calls this.
+    static void AdvanceLevel();
+
 protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    void StartLevel(bool setupCam);
+    // The previous level's item holder goes back into the rock it came from.
+    void RestoreItemHolder();
+    Engine::Transform* RotatingPart() const;
+    void SendVictoryTracking();
+    // An interstitial at open_victory; unless `always`, only from the third level on (or when
+    // the remote configuration asks for ads on stars).
+    void RequestInterstitial(bool always);
+    void OnHubVictory(Engine::Component* sender, const std::any& payload);
+    void OnHubLose(Engine::Component* sender, const std::any& payload);
+    Engine::Routine VictoryAfter(float seconds);
+    Engine::Routine OpenPopupAfter(eUIName name, std::vector<std::any> args, float seconds);
+
+    Halvek::EventCallback victoryListener_;
+    Halvek::EventCallback loseListener_;
+    bool victoryQueryInstalled_ = false;
+    // Where the item holder sat in its rock, to put it back for the rock's next use.
+    Engine::Ref<Engine::Transform> itemHolderRock_;
+    glm::vec3 itemHolderPosition_{0.0f};
+    glm::quat itemHolderRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 itemHolderScale_{1.0f};
 };

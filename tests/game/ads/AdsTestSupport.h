@@ -50,11 +50,13 @@ public:
 };
 
 // A world with the services the facade leans on: the remote configuration (offline, on
-// defaults with interstitials every 30 s), the tracking facade with recording sinks, the player
-// data and the facade with its canvas child and the simulated ads' templates.
+// defaults with interstitials every 30 s, and the game record given), the tracking facade with
+// recording sinks, the player data and the facade with its canvas child and the simulated ads'
+// templates.
 class AdsFixture {
 public:
-    explicit AdsFixture(bool device = false, Halvek::RemoteService::ApiInfor api = DefaultApi()) {
+    explicit AdsFixture(bool device = false, Halvek::RemoteService::ApiInfor api = DefaultApi(),
+                        Halvek::RemoteService::GameRemote game = {}) {
         Engine::AdSdk::AdSimulation::SetAdsMode(device ? Engine::AdSdk::AdsMode::Device
                                                        : Engine::AdSdk::AdsMode::Simulated);
         Engine::Cloud::CloudApp::SetDependencyStatusForTests(
@@ -76,6 +78,7 @@ public:
         remote = Engine::GameObject::Create("RemoteConfigManager")
                      ->AddComponent<Halvek::RemoteService::RemoteConfigManager>();
         remote->apiInforDF = std::make_shared<const Halvek::RemoteService::ApiInfor>(api);
+        remote->gameRemoteDF = std::make_shared<const Halvek::RemoteService::GameRemote>(game);
         tracking = Engine::GameObject::Create("TrackingManager")
                        ->AddComponent<Halvek::Analytics::TrackingManager>();
         data = Engine::GameObject::Create("GameData")->AddComponent<GameData>();
