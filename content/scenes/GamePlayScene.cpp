@@ -7,8 +7,10 @@
 #include "content/config/CoreServices.h"
 #include "content/pooling/PoolServices.h"
 #include "content/remote/RemoteDefaults.h"
+#include "content/scenes/GamePlayLevel.h"
 #include "content/scenes/LevelSet.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
 #include "game/Canvas/CanvasManager.h"
 
@@ -19,15 +21,18 @@ using namespace Engine;
 void BuildGamePlayScene() {
     World::BuildScope scope(World::Current());
     // The room, the work table with its turntables, the camera rig, the light and the gun.
-    BuildLevelSet();
+    const LevelSet set = BuildLevelSet();
     BuildCoreServices();
     // The remote configuration and the tracking facade; the ads facade with the time manager.
     BuildCloudServices();
     BuildAdsServices();
     BuildAudioServices();
     BuildPoolServices();
-    BuildCanvasManager();
+    Halvek::UIManager::CanvasManager* registry = BuildCanvasManager();
     BuildSceneFlowServices();
+    // The level flow, the home views, the gun's controller and the cleaner on the level set;
+    // praise texts pop up on the interface.
+    BuildGamePlayLevel(set, registry->transform()->Find("SafeArea"));
 }
 
 void RegisterGamePlayScene() {

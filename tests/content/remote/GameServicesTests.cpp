@@ -23,6 +23,7 @@
 #include "game/ads/HalvekSettings.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/config/RemoteConfigManager.h"
+#include "game/home/HomeManager.h"
 
 namespace {
 
@@ -63,12 +64,14 @@ TEST(AdsContent, SettingsComeFromTheSettingsFile) {
 // analytics file holds the events the run caused.
 TEST(GameServices, AHeadlessStartReadsTheRemoteDataAndWritesTheEventsItCauses) {
     Engine::Testing::TestWorld test;
+    HomeManager::openGame = false;  // a new run of the game
     Engine::Cloud::CloudApp::SetDependencyStatusForTests(
         Engine::Cloud::DependencyStatus::Available);
     Content::RegisterContent();
     test.world().LoadScene(Content::StartSceneName());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!RemoteConfigManager::IsGetDataCompleted()) {
+    // The flag is process-wide: a holder of this run must exist too.
+    while (!RemoteConfigManager::IsInstanceValid() || !RemoteConfigManager::IsGetDataCompleted()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
         test.Step();
     }
@@ -93,8 +96,8 @@ TEST(GameServices, AHeadlessStartReadsTheRemoteDataAndWritesTheEventsItCauses) {
         names.push_back(event.at("name").get<std::string>() + "/" +
                         event.at("params").value("screen", ""));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"app_ignore/spl", "app_back/spl", "level_start/",
-                                               "Lv_Start_1/"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"app_open/", "app_ignore/spl", "app_back/spl",
+                                               "level_start/", "Lv_Start_1/"}));
 }
 
 // The simulated interstitial on the desktop: a panel above every screen, its countdown in large
