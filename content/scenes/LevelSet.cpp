@@ -94,7 +94,8 @@ void LevelSet::ApplyCameraPose(const CameraPose& pose) const {
 
 CameraPose LevelSet::PoseForItem(const Engine::Bounds& itemBounds, bool bigItem) const {
     constexpr float kMargin = 0.05f;  // of the view, kept free on every side
-    constexpr float kStep = 0.05f;    // world units the camera backs off per try
+    // World units the camera backs off per try.
+    constexpr float kStep = 0.05f * LevelSet::kStageScale;
     const CameraPose base = bigItem ? bigItemPose : gameplayPose;
     const glm::vec3 top = (bigItem ? bigPodium : smallPodium).rotateObject->position();
     // The item at any turn of the turntable: its bounding cylinder about the turntable's axis.
