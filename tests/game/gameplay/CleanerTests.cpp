@@ -92,6 +92,9 @@ protected:
         GameObject::Create("GameConfig")->AddComponent<GameConfig>()->itemCollectionData = levels;
         data = GameObject::Create("GameData")->AddComponent<GameData>();
         flow = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        // The tests hand the flow its target themselves: its own level set-up (at Start) stays
+        // out of the way.
+        flow->SetEnabled(false);
         GameObject* gun = GameObject::Create("Gun");
         sprayer = gun->AddComponent<Sprayer>();
         cleaner = gun->AddComponent<Cleaner>();

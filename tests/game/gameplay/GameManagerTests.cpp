@@ -402,6 +402,31 @@ TEST_F(GameManagerTest, TrackingOfAWholeLevelInOrder) {
     EXPECT_EQ(ads.mainSink->received.back().parameters, end);
 }
 
+// The mode of the end event is the one numbered stars + 1, up to the third: two stars already
+// report the third mode.
+TEST_F(GameManagerTest, TheEndEventsModeFollowsTheStars) {
+    const struct {
+        float clean;  // the clean level, with the fixture's threshold of 1
+        int stars;
+        const char* event;
+    } cases[] = {{0.6f, 1, "sink main game_end_StarTwo"},
+                 {0.8f, 2, "sink main game_end_StarThree"},
+                 {0.95f, 3, "sink main game_end_StarThree"}};
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stars);
+        ads.data->SetCurrentLevel(0);
+        manager->SetUpStart(false);
+        Cleaner::clean = c.clean;
+        ads.test.log().Clear();
+        Win();
+        EXPECT_EQ(manager->starCollected, c.stars);
+        EXPECT_EQ(Tracked().back(), c.event);
+        ads.test.RunFor(3.1, 0.05);
+        EXPECT_EQ(std::any_cast<int>(Opened(eUIName::WinPopup).back().at(0)), c.stars);
+    }
+}
+
 // Winning a level advances the saved level; reaching 21 opens the second room.
 TEST_F(GameManagerTest, VictoryAdvancesTheLevelAndReachingTwentyOneOpensTheSecondRoom) {
     const struct {
