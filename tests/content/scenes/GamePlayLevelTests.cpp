@@ -157,4 +157,26 @@ TEST_F(GamePlayLevelTest, TheLevelViewKeepsEachItemInViewAtEveryTurnAndFillsIt) 
     }
 }
 
+// The cleaner on the gun's object prepares the item the flow put on the turntable; washing it
+// clean ends the level in victory.
+TEST_F(GamePlayLevelTest, WashingTheFirstItemCleanWinsTheLevel) {
+    Cleaner* cleaner = Cleaner::Instance();
+    ASSERT_NE(cleaner, nullptr);
+    GameObject* item = flow->TargetObject();
+    ASSERT_EQ(cleaner->taregtObject.Get(), item) << "prepared when the level started";
+    EXPECT_FLOAT_EQ(cleaner->cleaningRadius, 1.0f);
+    flow->PlayGame();  // as the level screen does when it opens
+    const auto& vertices = cleaner->paint().mesh()->vertices();
+    const Transform* placed = item->transform();
+    for (std::size_t i = 0; i < vertices.size() && !flow->IsGameOver(); i += 97) {
+        cleaner->ColorVertecis(placed->TransformPoint(vertices[i]));
+    }
+    ASSERT_TRUE(flow->IsGameOver()) << "clean " << Cleaner::clean;
+    EXPECT_EQ(GameData::Instance()->CurrentLevel(), 0);
+    test.RunFor(2.1);
+    EXPECT_EQ(flow->gameplayStatus, GameManager::GamePlayState::victory);
+    EXPECT_EQ(GameData::Instance()->CurrentLevel(), 1);
+    EXPECT_EQ(GameData::Instance()->ListItemCollectedID(), GameData::IdList{0});
+}
+
 }  // namespace
