@@ -1,7 +1,6 @@
 #include "content/scenes/GamePlayLevel.h"
 
-#include "engine/Animation/Animator.h"
-#include "engine/Audio/AudioSource.h"
+#include "content/scenes/GunControl.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
@@ -88,29 +87,6 @@ void BuildHomeViews(const LevelSet& set, HomeManager& home) {
     };
 }
 
-void WireGun(const LevelSet& set, PlayerController& gun, Cleaner& cleaner) {
-    const GunRig& rig = set.gun;
-    gun.waterGun = rig.waterGun;
-    gun.shootPoint = rig.shootPoint;
-    gun.startShotPoint = rig.startShotPoint;
-    gun.splashParticles = rig.splashParticles;
-    gun.waterStream = rig.waterStream;
-    gun.waterVFX = rig.waterVFX;
-    gun.foamVFX = rig.foamVFX;
-    gun.posControl = rig.posControl;
-    gun.gunWaterPar = rig.gunWaterPar;
-    gun.gunFoamPar = rig.gunFoamPar;
-    gun.animator = rig.animator;
-    gun.waterIdle = rig.waterIdle;
-    gun.waterHit = rig.waterHit;
-    for (GameObject* skin : rig.listSkinGun) {
-        gun.listSkinGun.emplace_back(skin);
-    }
-    gun.mainCamera = set.mainCamera;
-    gun.cleaner = &cleaner;
-    cleaner.mudParticles = set.mudParticles;
-}
-
 }  // namespace
 
 GamePlayLevel BuildGamePlayLevel(const LevelSet& set, Transform* praiseParent) {
@@ -153,7 +129,9 @@ GamePlayLevel BuildGamePlayLevel(const LevelSet& set, Transform* praiseParent) {
     GameObject* controller = GameObject::Create("GameController", set.root->transform());
     level.playerController = controller->AddComponent<PlayerController>();
     level.cleaner = controller->AddComponent<Cleaner>();
-    WireGun(set, *level.playerController, *level.cleaner);
+    WireGunController(*level.playerController, set);
+    level.playerController->cleaner = level.cleaner;
+    level.cleaner->mudParticles = set.mudParticles;
     return level;
 }
 
