@@ -108,12 +108,15 @@ TEST_F(AppRun, HeadlessFirstRunWritesEverySaveAndDumpPrintsAnEditedCoinCount) {
 
     std::string json;
     ASSERT_EQ(Run({"--dump-data", "--data-dir", folder_.string()}, &json), 0);
-    // The ads facade marks the first launch when it starts.
-    EXPECT_EQ(json.rfind(R"({"FirstOpen":true,"FirstPlay":false,"Rated":false,"GDPR":true,)", 0),
-              0u)
+    // The ads facade marks the first launch when it starts, and the home views the first play.
+    EXPECT_EQ(json.rfind(R"({"FirstOpen":true,"FirstPlay":true,"Rated":false,"GDPR":true,)", 0), 0u)
         << json;
     EXPECT_NE(json.find(R"("Coin":777,)"), std::string::npos) << json;
-    EXPECT_NE(json.find(R"("DictLevelPlayInfoData":{"list":[]})"), std::string::npos);
+    // The first level was set up (its play record made) but not played.
+    EXPECT_NE(json.find(R"("DictLevelPlayInfoData":{"list":[{"key":0,"value":{"levelId":0,)"
+                        R"("playCount":0,)"),
+              std::string::npos)
+        << json;
     EXPECT_NE(json.find(R"("CurrentTheme":1})"), std::string::npos);
     EXPECT_EQ(json.back(), '\n');
 

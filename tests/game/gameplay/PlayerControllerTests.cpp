@@ -95,6 +95,9 @@ protected:
         BuildLevels();
         BuildAudio();
         flow = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        // The tests hand the flow its target and raise its notifications themselves: its own
+        // level set-up (at Start) stays out of the way.
+        flow->SetEnabled(false);
         flow->tutContent = GameObject::Create("TutContent");
 
         Transform* rig = GameObject::Create("CameraRig")->transform();
