@@ -161,6 +161,14 @@ struct CleanRecorder {
     Engine::Callback<void(float)> listener{[this](float value) { values.push_back(value); }};
 };
 
+// Counts the level flow's end-of-washing notices while alive.
+struct GameOverRecorder {
+    GameOverRecorder() { GameManager::OnGameOver += listener; }
+    ~GameOverRecorder() { GameManager::OnGameOver -= listener; }
+    int count = 0;
+    Engine::Callback<void(int)> listener{[this](int) { ++count; }};
+};
+
 TEST_F(CleanerTest, SetupGivesTheItemItsOwnRedMeshAndPublishesIt) {
     data->SetCurrentLevel(kPlain);
     GameObject* item = MakeItem({{0, 0, 0}, {1, 0, 0}});
@@ -243,7 +251,10 @@ TEST_F(CleanerTest, NearWinStartsAboveNinetyFivePercentOfTheThresholdAndTheThres
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cleanVertices);
         StartLevel(kPlain, Cluster(c.cleanVertices));
+        flow->isGameOver = false;
+        GameOverRecorder gameOvers;
         cleaner->ColorVertecis(glm::vec3(0.0f));
+        EXPECT_EQ(gameOvers.count, c.ended ? 1 : 0);
         EXPECT_FLOAT_EQ(Cleaner::clean, static_cast<float>(c.cleanVertices) / 1000.0f);
         EXPECT_EQ(cleaner->countdownWin, c.countdown);
         EXPECT_EQ(cleaner->timeWinCountdown, 3.0f) << "the countdown runs in Update, not here";
@@ -313,8 +324,10 @@ TEST_F(CleanerTest, OnGameStartPreparesTheItemOfLevelsWithoutARock) {
 TEST_F(CleanerTest, AFoamLevelIsWashedTwiceFoamThenWater) {
     StartLevel(kFoam, Cluster(800));
     sprayer->point = glm::vec3(0.0f);
+    GameOverRecorder gameOvers;
 
     cleaner->ColorVertecis(glm::vec3(0.0f));  // the foam pass reaches the threshold
+    EXPECT_EQ(gameOvers.count, 0) << "the foam pass does not end the level";
     EXPECT_EQ(flow->step, 1);
     EXPECT_EQ(Shown(), "1/bubble");
     EXPECT_EQ(cleaner->paint().cleanCount(), 0u);
@@ -325,6 +338,7 @@ TEST_F(CleanerTest, AFoamLevelIsWashedTwiceFoamThenWater) {
     cleaner->ColorVertecis(glm::vec3(0.0f));  // the water pass
     EXPECT_EQ(flow->step, 0);
     EXPECT_EQ(Shown(), "1/done");
+    EXPECT_EQ(gameOvers.count, 1) << "the water pass ends the level, once";
 }
 
 TEST_F(CleanerTest, AFoamPassEndedByTheCountdownLeavesTheWaterPassItsRemainingTime) {

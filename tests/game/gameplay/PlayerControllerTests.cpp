@@ -602,6 +602,18 @@ TEST_F(PlayerControllerCleanerTest, TheFoamPassLeavesBubblesOnTheItemOnly) {
     EXPECT_EQ(cleaner->listBubblePos.size(), count);
 }
 
+TEST_F(PlayerControllerTest, APressHidesTheFirstLevelHintOnTheFirstLevelOnly) {
+    test.Step();
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        data->SetCurrentLevel(level);
+        flow->tutContent->SetActive(true);
+        Hold({0.0f, 0.0f});
+        EXPECT_EQ(flow->tutContent->activeSelf(), level != 0);
+        Lift(middle);
+    }
+}
+
 TEST_F(PlayerControllerTest, TheSelectedSkinShowsAndFollowsTheShop) {
     data->SetGunSelectedID(2);
     test.Step();
