@@ -19,11 +19,8 @@ class Text;
 }  // namespace UI
 }  // namespace Engine
 
-namespace Halvek::UIManager {
-class PopupAnimatorController;
-}
-
 class Cleaner;
+class PopupAnimatorController;
 class PlayerInput;
 class Stars;
 
@@ -34,7 +31,7 @@ class Stars;
 class GameplayMenu : public Halvek::UIManager::SingletonUI<GameplayMenu> {
 public:
     // --- Set in the template ---
-    Engine::Ref<Halvek::UIManager::PopupAnimatorController> popupAnimatorController;
+    Engine::Ref<PopupAnimatorController> popupAnimatorController;
     Engine::Ref<Engine::GameObject> controlUIObject;
     Engine::Ref<Engine::GameObject> blockClickObj;
     Engine::Ref<Engine::GameObject> tutContent;
@@ -73,21 +70,40 @@ public:
 
     Engine::GameObject* Joystick() const { return fixedJoystick.Get(); }
 
+    // Every opening: zoom 0, the turntable turning, the next-level button hidden, the star row
+    // (hidden on rock, special and foam levels), "LEVEL n", hints reset, no overlay, the
+    // first-level hint on level index 0 only, and the bar empty.
     void SetupStart();
+    // On each Cleaner::OnClean with the clean fraction: the bar's share p = clamp(1 -
+    // cleanPercent + value, 0, 1) drives the mask (500 canvas units per second), the percentage
+    // "NN%", the stars, and from p >= 0.6 the next-level button (not on rock or special levels,
+    // nor while the foam gun is out; once shown it stays until the next SetupStart).
     void UpdateCleanStatus(float value);
+    // On GameManager::OnGameOver: the bar fills.
     void GameOver(int totalStars);
     // Start of a foam level's water pass: the progress starts again from empty.
     void SetupNextStep();
+    // resetAll: hints hidden, touch panel and zoom/rotate shown. Otherwise `active` hides the
+    // touch panel and zoom/rotate, and shows the hammer hint (rock levels) or the gift hint.
     void OpenBonusContent(bool active, bool resetAll);
+    // The rotate button: toggles the turntable and shows the matching icon.
     void AutoRotate();
+    // The replay button: the level opens again through a reload of GamePlay.
     void Reload();
     void SettingBtnClick();
+    // The next-level button: the level flow's GameOver, then the "Lv_next" event.
     void NextLevelClick();
     void ShowAdsIngame(const std::string& location);
+    // Plays the close animation; at its end the screen hides and, with `pushHome`, the home
+    // screen opens with (true, itemCollected).
     void CloseClick(bool pushHome, Engine::GameObject* itemCollected);
     void EventEndAnimClosePopup();
+    // The overlay that swallows every touch on the screen.
     void ActiveBlockClick(bool value);
+    // The touch panel that feeds the gun.
     void InputActive(bool active);
+    // The first-level hint: the screen's own and the level flow's (GameManager::tutContent).
+    // The screen's one also goes once the level flow's is hidden (at the first touch).
     void SetActiveTut(bool active);
     void ActiveControlUIObject(bool value);
     void SetActiveStarContent(bool active);
@@ -98,4 +114,19 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+private:
+    void OnPerfectChange(bool perfect);
+    // Sets where the mask's world x heads: it moves there at the bar's speed, linear, on game
+    // time (a new target takes over from the current place at once, as the cleaner reports
+    // every frame it paints).
+    void MoveMaskTo(float worldX);
+    void StopMask();
+    void StepMask();
+    // Puts the mask at the bar's empty end (keeps y and z).
+    void ResetMask();
+    void MarkStartGame();
+
+    float maskTargetX_ = 0.0f;
+    bool maskMoving_ = false;
 };
