@@ -198,6 +198,10 @@ void GameplayMenu::SetupStart() {
     if (Engine::UI::Text* text = currentLevel.Get()) {
         text->SetText("LEVEL " + std::to_string(CurrentLevelIndex() + 1));
     }
+    // The readout starts with the bar, empty (until the cleaner's first report).
+    if (Engine::UI::Text* text = perfectScoreText.Get()) {
+        text->SetText("0%");
+    }
 
     perfectClean = 0.0f;
     OpenBonusContent(false, true);
@@ -254,6 +258,9 @@ void GameplayMenu::SetupNextStep() {
     Cleaner::clean = 0.0f;
     StopMask();
     ResetMask();
+    if (Engine::UI::Text* text = perfectScoreText.Get()) {
+        text->SetText("0%");
+    }
     if (Stars* row = progressStars.Get()) {
         row->Hide();
     }
