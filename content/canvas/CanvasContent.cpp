@@ -1,5 +1,6 @@
 #include "content/canvas/CanvasContent.h"
 
+#include "content/canvas/GameplayMenuContent.h"
 #include "content/canvas/PopupAnimation.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
@@ -120,6 +121,7 @@ void RegisterCanvasContent() {
     templatePopup->build = BuildTemplatePopup;
     templatePopup->makeTransform = [] { return std::make_unique<RectTransform>(); };
     Resources::Register<Prefab>(kTemplatePath, std::move(templatePopup));
+    RegisterGameplayMenuTemplate();
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -133,6 +135,7 @@ std::shared_ptr<const CanvasPrefAssets> GamePlayCanvasPrefAssets() {
 std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     auto table = std::make_shared<CanvasPrefTable>();
     table->Serializers.push_back({"Template", {eUIType::Popup, kTemplatePath}});
+    table->Serializers.push_back({"GameplayMenu", {eUIType::Menu, kGameplayMenuPath}});
     return table;
 }
 
