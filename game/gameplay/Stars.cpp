@@ -41,10 +41,13 @@ void Stars::Show(int amount) {
         return;
     }
     const int count = std::clamp(amount, 0, static_cast<int>(starAnim.size()));
-    if (count == 0) {
-        return;
+    // The cleaner reports every frame it paints: start a sequence only when it has a star to do.
+    for (int i = 0; i < count; ++i) {
+        if (Engine::GameObject* star = starAnim[i].Get(); star && !star->activeSelf()) {
+            StartRoutine(ShowRoutine(count));
+            return;
+        }
     }
-    StartRoutine(ShowRoutine(count));
 }
 
 void Stars::Hide() {
