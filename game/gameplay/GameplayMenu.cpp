@@ -27,6 +27,7 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerInput.h"
 #include "game/gameplay/Stars.h"
+#include "game/home/HomeManager.h"
 
 using Engine::Action;
 using Halvek::UIManager::CanvasManager;
@@ -305,7 +306,8 @@ void GameplayMenu::AutoRotate() {
 }
 
 void GameplayMenu::Reload() {
-    MarkStartGame();
+    // The level opens directly when the reloaded scene starts.
+    HomeManager::startGame = true;
     if (!SceneLoadManager::IsInstanceValid()) {
         Engine::Log::Warning("GameplayMenu: no scene loader, the level is not reloaded");
         return;
@@ -430,8 +432,4 @@ void GameplayMenu::ResetMask() {
     glm::vec3 position = mask->position();
     position.x = worldX;
     mask->SetPosition(position);
-}
-
-void GameplayMenu::MarkStartGame() {
-    // The home controller's start-game flag (the level opens directly when the scene starts).
 }

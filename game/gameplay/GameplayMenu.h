@@ -125,7 +125,6 @@ private:
     void StepMask();
     // Puts the mask at the bar's empty end (keeps y and z).
     void ResetMask();
-    void MarkStartGame();
 
     float maskTargetX_ = 0.0f;
     bool maskMoving_ = false;
