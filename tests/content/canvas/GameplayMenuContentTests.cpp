@@ -27,10 +27,14 @@
 #include "game/Canvas/CanvasManager.h"
 #include "game/Canvas/PopupAnimatorController.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/analytics/AnalyticsTestSupport.h"
 #include "game/gameplay/Cleaner.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayMenu.h"
 #include "game/gameplay/PlayerInput.h"
+#include "game/gameplay/PlayerMovement.h"
 #include "game/gameplay/Stars.h"
+#include "game/home/HomeManager.h"
 
 using namespace Engine;
 using Halvek::UIManager::CanvasManager;
@@ -48,6 +52,8 @@ UI::Rect WorldRect(const Transform* element) {
 class GameplayMenuContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        HomeManager::startGame = false;
+        HomeManager::openGame = false;
         if (std::filesystem::exists(kArt)) {
             SpriteLibrary::LoadManifest(kArt);
         }
@@ -56,6 +62,8 @@ protected:
         test.Step();
     }
     void TearDown() override {
+        HomeManager::startGame = false;
+        HomeManager::openGame = false;
         Cleaner::clean = 0.0f;
         Screen::SetSize(540, 960);
         Screen::SetSafeAreaInsets(0, 0, 0, 0);
@@ -64,6 +72,7 @@ protected:
     // The screen, opened afresh over level `index` and done with its opening clip.
     GameplayMenu* Open(int index) {
         GameData::Instance()->SetCurrentLevel(index);
+        GameManager::Instance()->SetUpStart(false);
         CanvasManager* registry = CanvasManager::Instance();
         if (auto* shown = registry->FindEnabling(eUIName::GameplayMenu)) {
             registry->Pop(shown);
@@ -265,6 +274,94 @@ TEST_F(GameplayMenuContentTest, StarsBurstAndSoundInTurn) {
     EXPECT_GT(row->starsVFX[1]->particleCount(), 0);
     EXPECT_EQ(plays("WinStar2"), 1u);
     EXPECT_NEAR(row->starAnim[0]->transform()->localScale().x, 1.0f, 1e-3f);
+}
+
+// The next-level button ends the level once: the level flow's GameOver (its overlay then takes
+// every press) and the "Lv_next" event with the level and its stars.
+TEST_F(GameplayMenuContentTest, TheNextLevelButtonEndsTheLevelOnceAndTheOverlayTakesTheNextPress) {
+    GameplayMenu* menu = Open(1);
+    int overs = 0;
+    const Callback<void(int)> counter([&overs](int) { ++overs; });
+    GameManager::OnGameOver.Add(counter);
+    Report(0.5f);  // 70 % of the bar: one star
+    test.Step();
+    GameObject* next = menu->nextLevelButton->gameObject();
+    Testing::Click(test, next);
+    EXPECT_EQ(overs, 1);
+    EXPECT_TRUE(GameManager::Instance()->isGameOver);
+    EXPECT_TRUE(menu->blockClickObj->activeSelf());
+    Testing::Click(test, next);
+    Testing::Click(test, next);
+    EXPECT_EQ(overs, 1);
+    GameManager::OnGameOver.Remove(counter);
+
+    std::vector<nlohmann::json> sent;
+    for (const nlohmann::json& event : AnalyticsTest::WrittenEvents(test.dataFolder())) {
+        if (event["name"] == "Lv_next") {
+            sent.push_back(event);
+        }
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["params"]["current_level"], "1");
+    EXPECT_EQ(sent[0]["params"]["level_star"], "1");
+    // The bar fills with the end of washing.
+    test.RunFor(1.5);
+    EXPECT_NEAR(menu->progressMask->position().x, menu->progressEndPos->position().x, 0.01f);
+}
+
+// The first-level hints (the screen's and the level flow's) show on level index 0 only, and
+// the first press on the touch panel takes both away.
+TEST_F(GameplayMenuContentTest, TheFirstLevelHintsGoAtTheFirstTouch) {
+    GameObject* levelHint = GameManager::Instance()->tutContent.Get();
+    ASSERT_NE(levelHint, nullptr);
+    GameplayMenu* menu = Open(1);
+    EXPECT_FALSE(menu->tutContent->activeSelf());
+    EXPECT_FALSE(levelHint->activeSelf());
+    menu = Open(0);
+    EXPECT_TRUE(menu->tutContent->activeSelf());
+    EXPECT_TRUE(levelHint->activeSelf());
+    test.PointerDown({270, 420});
+    test.Step(2);
+    EXPECT_FALSE(levelHint->activeSelf());
+    EXPECT_FALSE(menu->tutContent->activeSelf());
+    test.PointerUp({270, 420});
+    test.Step();
+}
+
+// The rotate button stops and starts the turntable and shows which; the zoom slider brings the
+// item closer.
+TEST_F(GameplayMenuContentTest, TheRotateButtonAndTheZoomSliderWorkTheTurntable) {
+    GameplayMenu* menu = Open(1);
+    GameManager* level = GameManager::Instance();
+    EXPECT_TRUE(level->Podium()->GetAutoRotate());
+    Testing::Click(test, menu->rotateButton->gameObject());
+    EXPECT_FALSE(level->Podium()->GetAutoRotate());
+    EXPECT_EQ(menu->rotateImg->sprite(), menu->rotateOff);
+    Testing::Click(test, menu->rotateButton->gameObject());
+    EXPECT_TRUE(level->Podium()->GetAutoRotate());
+    EXPECT_EQ(menu->rotateImg->sprite(), menu->rotateOn);
+
+    const float before = level->TargetObject()->transform()->localScale().x;
+    menu->zoomSlider->SetValue(1.0f);
+    EXPECT_GT(level->TargetObject()->transform()->localScale().x, before * 1.1f);
+    // Opening again puts the slider and the turntable back.
+    Testing::Click(test, menu->rotateButton->gameObject());
+    menu = Open(1);
+    EXPECT_EQ(menu->zoomSlider->value(), 0.0f);
+    EXPECT_TRUE(level->Podium()->GetAutoRotate());
+}
+
+// Replay opens the level again through a reload of GamePlay, straight into the level.
+TEST_F(GameplayMenuContentTest, ReplayReloadsGamePlayStraightIntoTheLevel) {
+    GameplayMenu* menu = Open(2);
+    Ref<CanvasManager> oldRegistry(CanvasManager::Instance());
+    Testing::Click(test, menu->replayButton->gameObject());
+    EXPECT_TRUE(HomeManager::startGame);
+    ASSERT_TRUE(test.StepUntil([&] { return !oldRegistry; }, 300));
+    test.RunFor(1.0);
+    auto* reopened = CanvasManager::Instance()->FindEnabling<GameplayMenu>(eUIName::GameplayMenu);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->currentLevel->text(), "LEVEL 3");
 }
 
 }  // namespace
