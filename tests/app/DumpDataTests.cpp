@@ -112,9 +112,9 @@ TEST_F(AppRun, HeadlessFirstRunWritesEverySaveAndDumpPrintsAnEditedCoinCount) {
     EXPECT_EQ(json.rfind(R"({"FirstOpen":true,"FirstPlay":true,"Rated":false,"GDPR":true,)", 0), 0u)
         << json;
     EXPECT_NE(json.find(R"("Coin":777,)"), std::string::npos) << json;
-    // The first level was set up (its play record made) but not played.
+    // The first level was set up and, as its screen opened, played once.
     EXPECT_NE(json.find(R"("DictLevelPlayInfoData":{"list":[{"key":0,"value":{"levelId":0,)"
-                        R"("playCount":0,)"),
+                        R"("playCount":1,)"),
               std::string::npos)
         << json;
     EXPECT_NE(json.find(R"("CurrentTheme":1})"), std::string::npos);

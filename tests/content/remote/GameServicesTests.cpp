@@ -96,8 +96,11 @@ TEST(GameServices, AHeadlessStartReadsTheRemoteDataAndWritesTheEventsItCauses) {
         names.push_back(event.at("name").get<std::string>() + "/" +
                         event.at("params").value("screen", ""));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"app_open/", "app_ignore/spl", "app_back/spl",
-                                               "level_start/", "Lv_Start_1/"}));
+    // The level screen opens with the scene and starts the first level (its parameterless
+    // "Lv_Start_1" goes before the analytics service is up, and is not kept).
+    EXPECT_EQ(names, (std::vector<std::string>{"level_start/", "game_start/", "app_open/",
+                                               "app_ignore/spl", "app_back/spl", "level_start/",
+                                               "Lv_Start_1/"}));
 }
 
 // The simulated interstitial on the desktop: a panel above every screen, its countdown in large
