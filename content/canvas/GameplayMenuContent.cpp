@@ -285,7 +285,7 @@ Bar BuildBar(Transform* parent) {
     follow->mask = Ref<Transform>(bar.mask);
 
     bar.stars = BuildStars(track);
-    bar.percent = Label(group, "Percent", "0%", {300, 70}, 46);
+    bar.percent = Label(group, "Percent", "0%", {300, 70}, 54);
     Place(bar.percent, {0.5f, 0.0f}, {0.0f, -72.0f});
     return bar;
 }
