@@ -134,6 +134,26 @@ void ParticlePresets::Sparkles(ParticleSystem& s) {
     s.renderer.texture = "sparkle";
 }
 
+void ParticlePresets::RockChips(ParticleSystem& s) {
+    Reset(s);
+    s.main.duration = 0.2f;
+    s.main.startLifetime = MinMaxCurve::Between(0.45f, 0.8f);
+    s.main.startSpeed = MinMaxCurve::Between(1.5f, 3.5f);
+    s.main.startSize = MinMaxCurve::Between(0.04f, 0.11f);
+    s.main.startRotation = MinMaxCurve::Between(0.0f, 360.0f);
+    s.main.startColor =
+        MinMaxGradient::Between({0.70f, 0.62f, 0.55f, 1.0f}, {0.48f, 0.42f, 0.37f, 1.0f});
+    s.main.gravityModifier = 1.3f;
+    s.main.simulationSpace = ParticleSimulationSpace::World;
+    s.emission.bursts = {{0.0f, 22}};
+    s.shape.type = ParticleShapeType::Sphere;
+    s.shape.radius = 0.12f;
+    s.rotationOverLifetime.enabled = true;
+    s.rotationOverLifetime.angularVelocity = MinMaxCurve::Between(-540.0f, 540.0f);
+    s.sizeOverLifetime.enabled = true;
+    s.sizeOverLifetime.size = MinMaxCurve::FromCurve({{0.0f, 1.0f}, {1.0f, 0.4f}});
+}
+
 void ParticlePresets::Smoke(ParticleSystem& s) {
     Reset(s);
     s.main.duration = 0.5f;

@@ -18,6 +18,8 @@ public:
     static void BubbleBurst(Engine::ParticleSystem& system);
     // Twinkles around a clean item, looping.
     static void Sparkles(Engine::ParticleSystem& system);
+    // Stone chips and grit thrown off where a hammer strikes rock.
+    static void RockChips(Engine::ParticleSystem& system);
     // A soft grey puff that grows and fades.
     static void Smoke(Engine::ParticleSystem& system);
     // Fine mist trailing the water stream, looping.

@@ -11,6 +11,7 @@
 #include "engine/Core/World.h"
 #include "engine/Fracture/FractureBody.h"
 #include "engine/Fracture/ShellBuilder.h"
+#include "engine/Fracture/ShellFracture.h"
 #include "engine/Particles/ParticleSystem.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/MeshCollider.h"
@@ -29,6 +30,7 @@
 #include "game/Pooling/PoolingManager.h"
 #include "game/Pooling/ePrefabPool.h"
 #include "game/gameplay/BubbleController.h"
+#include "game/gameplay/EggController.h"
 
 namespace Content {
 
@@ -186,14 +188,104 @@ void AddShell(GameObject& root, const std::shared_ptr<Engine::Mesh>& mesh,
     root.AddComponent<BasePooling>();
 }
 
-std::function<void(GameObject&)> Rock(Engine::RockShape shape, std::uint32_t seed) {
-    return [shape, seed](GameObject& root) {
-        static std::map<Engine::RockShape, std::shared_ptr<Engine::Mesh>> meshes;
-        auto& mesh = meshes[shape];
-        if (!mesh) {
-            mesh = Engine::ShellBuilder::Rock(Engine::ShellBuilder::RockPreset(shape, seed));
-        }
-        AddShell(root, mesh, {Stone(), StoneInside()}, 12);
+std::shared_ptr<Engine::Material> StoneCracked(int stage) {
+    static const auto once = Look(glm::vec4(0.55f, 0.48f, 0.44f, 1.0f), "rock cracked", 0.15f);
+    static const auto twice = Look(glm::vec4(0.47f, 0.40f, 0.37f, 1.0f), "rock crumbling", 0.1f);
+    return stage == 1 ? once : twice;
+}
+
+// A rock a relic is found in. Sizes are world units at the scale the level puts the rock at on
+// the turntable (`poolScale`), chosen so the catalogue's items of that shape fit the cavity at
+// their own size: the item holder's scale undoes the rock's, so an item made under it has its
+// usual size.
+struct RockSpec {
+    Engine::RockShape shape;
+    std::uint32_t seed;
+    float poolScale;
+    glm::vec3 outer;
+    glm::vec3 cavity;
+    float holderYaw;  // degrees; the wide rock holds long items along its length
+};
+
+constexpr RockSpec kSquareRock{Engine::RockShape::Square, 11,  3.5f, {1.95f, 2.2f, 1.95f},
+                               {1.1f, 1.3f, 1.1f},        0.0f};
+constexpr RockSpec kTallRock{Engine::RockShape::Tall, 21,  3.5f, {1.65f, 2.55f, 1.65f},
+                             {0.95f, 1.5f, 0.95f},    0.0f};
+constexpr RockSpec kWideRock{Engine::RockShape::Wide, 31,   3.0f, {2.6f, 2.35f, 2.1f},
+                             {1.5f, 1.4f, 1.25f},     90.0f};
+
+// Pieces the hammer strikes, and what each breaks into.
+constexpr int kRockPieces = 14;
+constexpr int kRockPiecesBelow = 4;
+// Mass per cubic world unit of the pieces: heavy enough that the strike's push sends chips a
+// short way rather than out of the room.
+constexpr float kRockDensity = 160.0f;
+
+// One rock's mesh (standing on its local origin) and its pieces, made once per shape.
+struct RockAssets {
+    std::shared_ptr<Engine::Mesh> mesh;
+    std::shared_ptr<const Engine::FragmentList> pieces;
+    glm::vec3 cavityFloor{0.0f};
+};
+
+const RockAssets& AssetsOf(const RockSpec& spec) {
+    static std::map<Engine::RockShape, RockAssets> made;
+    RockAssets& assets = made[spec.shape];
+    if (assets.mesh) {
+        return assets;
+    }
+    Engine::RockShellOptions options = Engine::ShellBuilder::RockPreset(spec.shape, spec.seed);
+    options.outerSize = spec.outer / spec.poolScale;
+    options.cavitySize = spec.cavity / spec.poolScale;
+    assets.mesh = Engine::ShellBuilder::Rock(options);
+    const float lift = -assets.mesh->bounds().min().y;
+    std::vector<glm::vec3> vertices = assets.mesh->vertices();
+    for (glm::vec3& v : vertices) {
+        v.y += lift;
+    }
+    assets.mesh->SetVertices(std::move(vertices));
+    assets.mesh->RecalculateBounds();
+    assets.cavityFloor = glm::vec3(0.0f, lift - options.cavitySize.y * 0.5f, 0.0f);
+    Engine::ShellFractureOptions cut;
+    cut.pieces = kRockPieces;
+    cut.seed = spec.seed;
+    cut.depth = 1;
+    cut.piecesBelow = kRockPiecesBelow;
+    assets.pieces = std::make_shared<const Engine::FragmentList>(
+        Engine::ShellFracture::Split(*assets.mesh, cut));
+    return assets;
+}
+
+std::function<void(GameObject&)> Rock(const RockSpec& spec) {
+    return [spec](GameObject& root) {
+        const RockAssets& assets = AssetsOf(spec);
+        const std::vector<std::shared_ptr<Engine::Material>> looks = {Stone(), StoneInside()};
+        root.AddComponent<Engine::MeshFilter>()->SetMesh(assets.mesh);
+        auto* renderer = root.AddComponent<Engine::MeshRenderer>();
+        renderer->SetMaterials(looks);
+        renderer->SetContactShadow(true);
+        auto* body = root.AddComponent<Engine::FractureBody>();
+        body->mesh = assets.mesh;
+        body->materials = looks;
+        body->fragments = assets.pieces;
+        body->density = kRockDensity;
+        body->SetSimulationType(Engine::FractureSimulation::Inactive);
+        body->SetEnabled(false);
+        root.AddComponent<Engine::MeshCollider>()->SetSharedMesh(assets.mesh);
+
+        Engine::Transform* holder = GameObject::Create("ItemHolder", root.transform())->transform();
+        holder->SetLocalPosition(assets.cavityFloor);
+        holder->SetLocalEulerAngles({0.0f, spec.holderYaw, 0.0f});
+        holder->SetLocalScale(glm::vec3(1.0f / spec.poolScale));
+
+        auto* rock = root.AddComponent<EggController>();
+        rock->matDefault = Stone();
+        rock->mat1 = StoneCracked(1);
+        rock->mat2 = StoneCracked(2);
+        rock->meshRenderer = renderer;
+        rock->eggObj = &root;
+        rock->fractureBody = body;
+        rock->itemHolder = holder;
     };
 }
 
@@ -244,10 +336,10 @@ const std::vector<TemplateEntry>& Templates() {
          PraiseText("Perfect!", glm::vec4(1.0f, 0.82f, 0.25f, 1))},
         {ePrefabPool::Bubble, false, BuildBubble},
         {ePrefabPool::Egg, false, BuildEgg},
-        {ePrefabPool::RockVertical, false, Rock(Engine::RockShape::Tall, 21)},
+        {ePrefabPool::RockVertical, false, Rock(kTallRock)},
         {ePrefabPool::CrackEgg, false, BuildCrackEgg},
-        {ePrefabPool::RockSquare, false, Rock(Engine::RockShape::Square, 11)},
-        {ePrefabPool::RockHorizontal, false, Rock(Engine::RockShape::Wide, 31)},
+        {ePrefabPool::RockSquare, false, Rock(kSquareRock)},
+        {ePrefabPool::RockHorizontal, false, Rock(kWideRock)},
         {ePrefabPool::SmokeExplosion, false, BuildSmoke},
     };
     return templates;

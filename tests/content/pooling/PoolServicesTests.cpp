@@ -15,6 +15,7 @@
 #include "game/Pooling/PoolAsset.h"
 #include "game/Pooling/PoolingManager.h"
 #include "game/gameplay/BubbleController.h"
+#include "game/gameplay/EggController.h"
 
 using namespace Halvek::ObjectPool;
 
@@ -62,12 +63,17 @@ TEST_F(PoolServicesTest, ABrokenRockGoesBackToItsPoolAndComesOutWhole) {
         manager->GetObject(ePrefabPool::RockSquare, nullptr, glm::vec3(0, 1, 0), glm::vec3(3.5f));
     auto* body = rock->GetComponent<Engine::FractureBody>();
     ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->Demolish()) << "the body stays off until the level shatters the rock";
+    auto* egg = dynamic_cast<EggController*>(rock);
+    ASSERT_NE(egg, nullptr);
+    egg->SetActiveRigid(true);
     ASSERT_TRUE(body->Demolish());
     EXPECT_FALSE(body->fragmentObjects().empty());
     EXPECT_TRUE(rock->IsInPool()) << "the demolished shell is deactivated, so it returns";
     BasePooling* again = manager->GetObject(ePrefabPool::RockSquare);
     EXPECT_EQ(again, rock);
     EXPECT_FALSE(again->GetComponent<Engine::FractureBody>()->demolished());
+    EXPECT_FALSE(again->GetComponent<Engine::FractureBody>()->enabled());
     EXPECT_EQ(again->transform()->localScale(), glm::vec3(1.0f));
 }
 
