@@ -47,6 +47,7 @@ void EggController::Init(const std::vector<std::any>& args) {
 }
 
 void EggController::SetActiveRigid(bool active) {
+    HookFractureBody();
     if (Engine::FractureBody* body = fractureBody.Get()) {
         body->SetEnabled(active);
     }

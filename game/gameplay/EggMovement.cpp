@@ -30,7 +30,8 @@ void EggMovement::Update() {
         return;
     }
     const glm::vec3 toHammer = hammer->position() - transform()->position();
-    float yaw = hammerHolder->eulerAngles().y - 45.0f;
+    float yaw = std::fmod(hammerHolder->eulerAngles().y, 360.0f);
+    yaw = (yaw < 0.0f ? yaw + 360.0f : yaw) - 45.0f;
     if (yaw > 180.0f) {
         yaw -= 360.0f;
     }
