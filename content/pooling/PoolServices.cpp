@@ -168,7 +168,7 @@ std::shared_ptr<Engine::Material> Stone() {
     return stone;
 }
 std::shared_ptr<Engine::Material> StoneInside() {
-    static const auto inside = Look(glm::vec4(0.80f, 0.66f, 0.52f, 1.0f), "rock inside", 0.1f);
+    static const auto inside = Look(glm::vec4(0.56f, 0.49f, 0.45f, 1.0f), "rock inside", 0.05f);
     return inside;
 }
 
@@ -207,19 +207,19 @@ struct RockSpec {
     float holderYaw;  // degrees; the wide rock holds long items along its length
 };
 
-constexpr RockSpec kSquareRock{Engine::RockShape::Square, 11,  3.5f, {1.95f, 2.2f, 1.95f},
-                               {1.1f, 1.3f, 1.1f},        0.0f};
+constexpr RockSpec kSquareRock{Engine::RockShape::Square, 11,  3.5f, {1.75f, 2.15f, 1.75f},
+                               {1.0f, 1.28f, 1.0f},       0.0f};
 constexpr RockSpec kTallRock{Engine::RockShape::Tall, 21,  3.5f, {1.65f, 2.55f, 1.65f},
                              {0.95f, 1.5f, 0.95f},    0.0f};
-constexpr RockSpec kWideRock{Engine::RockShape::Wide, 31,   3.0f, {2.6f, 2.35f, 2.1f},
-                             {1.5f, 1.4f, 1.25f},     90.0f};
+constexpr RockSpec kWideRock{Engine::RockShape::Wide, 31,   3.0f, {2.45f, 2.2f, 2.0f},
+                             {1.46f, 1.32f, 1.2f},    90.0f};
 
 // Pieces the hammer strikes, and what each breaks into.
-constexpr int kRockPieces = 14;
-constexpr int kRockPiecesBelow = 4;
+constexpr int kRockPieces = 13;
+constexpr int kRockPiecesBelow = 6;
 // Mass per cubic world unit of the pieces: heavy enough that the strike's push sends chips a
 // short way rather than out of the room.
-constexpr float kRockDensity = 160.0f;
+constexpr float kRockDensity = 400.0f;
 
 // One rock's mesh (standing on its local origin) and its pieces, made once per shape.
 struct RockAssets {
@@ -234,18 +234,22 @@ const RockAssets& AssetsOf(const RockSpec& spec) {
     if (assets.mesh) {
         return assets;
     }
+    // Shaped at its world size (the lumps' noise is measured in the mesh's units), then scaled
+    // down by the rock's scale on the turntable and stood on its local origin.
     Engine::RockShellOptions options = Engine::ShellBuilder::RockPreset(spec.shape, spec.seed);
-    options.outerSize = spec.outer / spec.poolScale;
-    options.cavitySize = spec.cavity / spec.poolScale;
+    options.outerSize = spec.outer;
+    options.cavitySize = spec.cavity;
+    options.lumpiness = 0.25f;  // a boulder, not a pebble
+    options.subdivisions = 9;
     assets.mesh = Engine::ShellBuilder::Rock(options);
     const float lift = -assets.mesh->bounds().min().y;
     std::vector<glm::vec3> vertices = assets.mesh->vertices();
     for (glm::vec3& v : vertices) {
-        v.y += lift;
+        v = (v + glm::vec3(0.0f, lift, 0.0f)) / spec.poolScale;
     }
     assets.mesh->SetVertices(std::move(vertices));
     assets.mesh->RecalculateBounds();
-    assets.cavityFloor = glm::vec3(0.0f, lift - options.cavitySize.y * 0.5f, 0.0f);
+    assets.cavityFloor = glm::vec3(0.0f, lift - spec.cavity.y * 0.5f, 0.0f) / spec.poolScale;
     Engine::ShellFractureOptions cut;
     cut.pieces = kRockPieces;
     cut.seed = spec.seed;

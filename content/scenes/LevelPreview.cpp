@@ -6,21 +6,31 @@
 
 #include "content/config/Catalogues.h"
 #include "content/config/CoreServices.h"
+#include "content/pooling/PoolServices.h"
 #include "content/scenes/LevelSet.h"
+#include "content/scenes/LevelSetHammer.h"
+#include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Prefab.h"
+#include "engine/Core/Resources.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
+#include "engine/Fracture/FractureBody.h"
 #include "engine/Particles/ParticleSystem.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Render/Mesh.h"
 #include "engine/Render/MeshFilter.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/Pooling/ePrefabPool.h"
 #include "game/config/GameConfig.h"
+#include "game/gameplay/Smashing.h"
 #include "game/home/SetItemColor.h"
 
 namespace Content {
 namespace {
+
+using Halvek::ObjectPool::ePrefabPool;
 
 int PreviewLevel() {
     const char* text = std::getenv("SHINEBOX_PREVIEW_LEVEL");
@@ -48,7 +58,7 @@ PreviewStage Stage() {
         return *stage;
     }
     Engine::Log::Warning(
-        "SHINEBOX_PREVIEW_STAGE '{}' is none of start, washing, done; "
+        "SHINEBOX_PREVIEW_STAGE '{}' is none of start, washing, done, smash, smashed; "
         "showing the start",
         text);
     return PreviewStage::Start;
@@ -76,6 +86,8 @@ protected:
         set.gun.gunWaterPar->SetActive(!foamGun);
         switch (stage) {
             case PreviewStage::Start:
+            case PreviewStage::Smash:
+            case PreviewStage::Smashed:
                 break;
             case PreviewStage::Washing: {
                 if (foamLevel) {
@@ -115,6 +127,80 @@ private:
     }
 };
 
+// A rock level's hammer phase as the level sets it up: the rock shattered at smashEggPos with its
+// item inside, the hammer out, the camera at the smashing pose; then `strikes` pieces broken, the
+// nearest to the hammer's head first, one a frame, and the hammer armed.
+class SmashDirector : public Engine::Component {
+public:
+    LevelSet set;
+    Engine::Ref<EggController> rock;
+    int strikes = 0;
+
+protected:
+    void Start() override { StartRoutine(Run(), "smash"); }
+
+private:
+    CrackFragment* NearestPiece(glm::vec3 point) const {
+        CrackFragment* nearest = nullptr;
+        float best = 1e9f;
+        for (CrackFragment* piece :
+             set.crackHolder->gameObject()->GetComponentsInChildren<CrackFragment>()) {
+            const float d = glm::distance(piece->transform()->position(), point);
+            if (piece->gameObject()->layer() == kCrackPieceLayer &&
+                !piece->gameObject()->isDestroying() && d < best) {
+                best = d;
+                nearest = piece;
+            }
+        }
+        return nearest;
+    }
+
+    Engine::Routine Run() {
+        EggController* shell = rock.Get();
+        Engine::Transform* holder = shell->ItemHolder();
+        shell->SetActiveRigid(true);
+        shell->fractureBody->Demolish();
+        holder->SetParent(set.eggHolder, true);
+        auto* hammer = set.hammer->GetComponent<HammerController>();
+        // At the pace of a player's strikes: the swing, the piece nearest the head breaking at
+        // the impact, the end of the swing and the cool-down.
+        co_await Engine::Wait(0.5);
+        for (int i = 0; i < strikes; ++i) {
+            hammer->animator->SetBool("smash", true);
+            co_await Engine::Wait(kHammerImpactSeconds);
+            if (CrackFragment* piece = NearestPiece(hammer->startPosUp->position())) {
+                piece->Crack(hammer->startPosUp->position());
+            }
+            co_await Engine::Wait(kHammerStrikeSeconds - kHammerImpactSeconds +
+                                  GameData::DelayHammerCooldown);
+        }
+        if (strikes > 0) {
+            hammer->SetCanCheck(true);
+        }
+    }
+};
+
+void BuildSmash(LevelSet& set, const ItemCollectionInfo& record, int strikes) {
+    const ePrefabPool shape = record.rockType == RockType::Square     ? ePrefabPool::RockSquare
+                              : record.rockType == RockType::Vertical ? ePrefabPool::RockVertical
+                                                                      : ePrefabPool::RockHorizontal;
+    RegisterPoolResources();
+    const auto prefab = Engine::Resources::Load<Engine::Prefab>(PoolTemplatePath(shape));
+    Engine::GameObject* rockObject = Engine::Instantiate(*prefab, set.crackHolder);
+    rockObject->transform()->SetLocalScale(
+        glm::vec3(record.rockType == RockType::Horizontal ? 3.0f : 3.5f));
+    set.eggHolder->SetPosition(set.smashEggPos->position());
+    auto* rock = rockObject->GetComponent<EggController>();
+    Engine::Instantiate(*record.itemWash, rock->ItemHolder());
+    set.gun.root->SetActive(false);
+    set.hammer->SetActive(true);
+    set.ApplyCameraPose(set.smashPose);
+    auto* director = Engine::GameObject::Create("SmashDirector")->AddComponent<SmashDirector>();
+    director->set = set;
+    director->rock = rock;
+    director->strikes = strikes;
+}
+
 void Build() {
     BuildCoreServices();
     Engine::World::BuildScope scope(Engine::World::Current());
@@ -122,6 +208,13 @@ void Build() {
     const ItemCollectionInfo& record =
         LevelCatalogue()->listItemCollection[static_cast<std::size_t>(level)];
     LevelSet set = BuildLevelSet();
+    const PreviewStage stage = Stage();
+    if (record.rockType != RockType::None &&
+        (stage == PreviewStage::Smash || stage == PreviewStage::Smashed)) {
+        BuildSmash(set, record, stage == PreviewStage::Smashed ? 10 : 0);
+        Engine::Log::Info("level-preview: level {} '{}' in its rock", level, record.nameItem);
+        return;
+    }
     Turntable& podium = set.ShowPodium(record.bigItem);
     // A quarter turn towards the camera's left shows the item's front and one side.
     podium.rotateObject->SetLocalEulerAngles({0.0f, -28.0f, 0.0f});
@@ -132,7 +225,7 @@ void Build() {
     auto* director = Engine::GameObject::Create("PreviewDirector")->AddComponent<PreviewDirector>();
     director->set = set;
     director->item = item;
-    director->stage = Stage();
+    director->stage = stage;
     director->foamLevel = record.isFoamLevel;
     director->itemHeight = item->GetComponent<Engine::MeshFilter>()->mesh()->bounds().max().y;
     Engine::Log::Info("level-preview: level {} '{}'", level, record.nameItem);
@@ -149,6 +242,12 @@ std::optional<PreviewStage> ParsePreviewStage(std::string_view text) {
     }
     if (text == "done") {
         return PreviewStage::Done;
+    }
+    if (text == "smash") {
+        return PreviewStage::Smash;
+    }
+    if (text == "smashed") {
+        return PreviewStage::Smashed;
     }
     return std::nullopt;
 }

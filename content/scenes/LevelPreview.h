@@ -18,9 +18,14 @@ enum class PreviewStage {
     Washing,  // part washed, the gun spraying at the edge of the clean part (foam levels: the
               // water pass, foam over the rest)
     Done,     // washed and finished
+    // Rock levels (others show the start): the rock shattered in front of the hammer, as the
+    // hammer phase begins; and ten strikes later, the item showing through the last pieces
+    // with the hammer live (it strikes what its rays meet).
+    Smash,
+    Smashed,
 };
 
-// Reads "start", "washing" or "done"; nullopt for anything else.
+// Reads "start", "washing", "done", "smash" or "smashed"; nullopt for anything else.
 std::optional<PreviewStage> ParsePreviewStage(std::string_view text);
 
 // Registers "level-preview": the level set with level N's washable item on its turntable and

@@ -7,6 +7,7 @@
 #include "content/effects/ParticlePresets.h"
 #include "content/items/ItemTemplates.h"
 #include "content/scenes/LevelSetGun.h"
+#include "content/scenes/LevelSetHammer.h"
 #include "content/scenes/LevelSetParts.h"
 #include "content/scenes/LevelSetRoom.h"
 #include "engine/Core/GameObject.h"
@@ -230,15 +231,18 @@ LevelSet BuildLevelSet(Transform* parent) {
     set.tutContent->SetActive(false);
     set.textVFXPos = AddAnchor("TextVFXPos", root, above(smallTop, {0.0f, 1.9f, -0.6f}));
     set.defaultEggPos = AddAnchor("DefaultEggPos", root, smallTop);
-    set.smashEggPos = AddAnchor("SmashEggPos", root, above(smallTop, {0.0f, 0.15f, -0.9f}));
+    set.smashEggPos = AddAnchor("SmashEggPos", root, above(smallTop, {0.0f, 0.15f, -0.35f}));
     set.eggHolder = AddAnchor("EggHolder", root, smallTop);
     // The pieces of a broken rock ride with the holder to the hammer.
     set.crackHolder = AddAnchor("CrackHolder", set.eggHolder, glm::vec3(0.0f));
-    set.hammerAnchor = AddAnchor("HammerAnchor", root, above(smallTop, {0.9f, 1.1f, -1.3f}));
-    // Close in front of the smashing place, looking at its middle.
-    set.smashPose = PoseLookingAt(above(set.smashEggPos->position(), {0.0f, 1.3f, -2.9f}),
-                                  above(set.smashEggPos->position(), {0.0f, 0.45f, 0.0f}),
-                                  set.gameplayPose.fieldOfView);
+    // The middle of a rock standing at smashEggPos.
+    set.hammerAnchor =
+        AddAnchor("HammerAnchor", root, above(set.smashEggPos->position(), {0.0f, 1.28f, 0.0f}));
+    BuildHammerRig(set);
+    // The rock fills the middle of the view, the hammer's orbit at its right.
+    const glm::vec3 rockMiddle = set.hammerAnchor->position();
+    set.smashPose = PoseLookingAt(above(rockMiddle, {0.45f, 1.8f, -8.4f}),
+                                  above(rockMiddle, {0.45f, -0.15f, 0.0f}), 40.0f);
     return set;
 }
 

@@ -88,7 +88,7 @@ struct LevelSet {
     Engine::Camera* mainCamera = nullptr;  // tagged "MainCamera"
     CameraPose gameplayPose;               // items on the small turntable
     CameraPose bigItemPose;                // items on the big turntable
-    CameraPose smashPose;                  // close on smashEggPos, where the hammer breaks a rock
+    CameraPose smashPose;                  // a rock at smashEggPos with the hammer beside it
     Engine::Light* light = nullptr;
 
     GunRig gun;
@@ -105,8 +105,9 @@ struct LevelSet {
     Engine::Transform* crackHolder = nullptr;  // parent of crack pieces, under eggHolder
     Engine::Transform* smashEggPos = nullptr;
     Engine::Transform* defaultEggPos = nullptr;
-    Engine::Transform* hammerAnchor = nullptr;  // where the hammer object is put
-    Engine::GameObject* hammer = nullptr;       // the hammer rig under hammerAnchor, hidden
+    // Where the hammer object is put: the middle of a rock standing at smashEggPos.
+    Engine::Transform* hammerAnchor = nullptr;
+    Engine::GameObject* hammer = nullptr;  // the hammer rig under hammerAnchor, hidden
 
     // The turntable of an item (big or small); the other is hidden.
     Turntable& ShowPodium(bool bigItem);

@@ -8,6 +8,12 @@
 #include "game/gameplay/HammerController.h"
 
 using Engine::FractureBody;
+
+namespace {
+
+constexpr float kChipDrag = 1.5f;
+
+}  // namespace
 using Engine::FractureSimulation;
 
 void CrackFragment::Start() {
@@ -36,6 +42,9 @@ void CrackFragment::Crack(const glm::vec3& origin) {
 void CrackFragment::AddForceCrack(const glm::vec3& target) {
     if (auto* body = GetComponent<Engine::Rigidbody>()) {
         body->AddForce(target + 20.0f * transform()->position(), Engine::ForceMode::Impulse);
+        // Chips settle on the work table rather than rolling on off it.
+        body->SetDrag(kChipDrag);
+        body->SetAngularDrag(kChipDrag);
     }
     gameObject()->SetLayer(kFlyingPieceLayer);
 }
