@@ -211,8 +211,8 @@ constexpr RockSpec kSquareRock{Engine::RockShape::Square, 11,  3.5f, {1.75f, 2.1
                                {1.0f, 1.28f, 1.0f},       0.0f};
 constexpr RockSpec kTallRock{Engine::RockShape::Tall, 21,  3.5f, {1.65f, 2.55f, 1.65f},
                              {0.95f, 1.5f, 0.95f},    0.0f};
-constexpr RockSpec kWideRock{Engine::RockShape::Wide, 31,   3.0f, {2.45f, 2.2f, 2.0f},
-                             {1.46f, 1.32f, 1.2f},    90.0f};
+constexpr RockSpec kWideRock{Engine::RockShape::Wide, 31,   3.0f, {2.55f, 2.2f, 2.05f},
+                             {1.54f, 1.32f, 1.24f},   90.0f};
 
 // Pieces the hammer strikes, and what each breaks into.
 constexpr int kRockPieces = 13;
@@ -249,7 +249,9 @@ const RockAssets& AssetsOf(const RockSpec& spec) {
     }
     assets.mesh->SetVertices(std::move(vertices));
     assets.mesh->RecalculateBounds();
-    assets.cavityFloor = glm::vec3(0.0f, lift - spec.cavity.y * 0.5f, 0.0f) / spec.poolScale;
+    // The item stands a hair above the cavity's floor.
+    assets.cavityFloor =
+        glm::vec3(0.0f, lift - spec.cavity.y * 0.5f + 0.01f, 0.0f) / spec.poolScale;
     Engine::ShellFractureOptions cut;
     cut.pieces = kRockPieces;
     cut.seed = spec.seed;

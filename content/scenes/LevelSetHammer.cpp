@@ -77,9 +77,10 @@ void BuildHammerRig(LevelSet& set) {
     const auto& anchors = Prop("hammer_0").model.anchors;
     const glm::vec3 grip = anchors.at("grip") * kHammerScale;
     const glm::vec3 head = anchors.at("strike") * kHammerScale;
-    // The swing turns about the grip; placed so the head lands at the middle's height.
-    const float reach = head.y - grip.y;
-    const float impactHeight = reach * std::cos(glm::radians(kImpactTilt));
+    // The swing turns about the grip; placed so the face lands at the middle's height.
+    const glm::vec3 face = head - grip;
+    const float tilt = glm::radians(kImpactTilt);
+    const float impactHeight = face.y * std::cos(tilt) - face.z * std::sin(tilt);
     Transform* swing = AddAnchor("Swing", arm, {0.0f, -impactHeight, 0.0f});
     swing->SetLocalEulerAngles({kRestTilt, 0.0f, 0.0f});
 

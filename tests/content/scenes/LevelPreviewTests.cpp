@@ -17,6 +17,7 @@
 #include "engine/Render/MeshRenderer.h"
 #include "engine/Render/Primitives.h"
 #include "engine/Testing/TestWorld.h"
+#include "game/gameplay/CrackFragment.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ TEST(LevelPreview, StagesAreReadByName) {
     EXPECT_EQ(Content::ParsePreviewStage("start"), PreviewStage::Start);
     EXPECT_EQ(Content::ParsePreviewStage("washing"), PreviewStage::Washing);
     EXPECT_EQ(Content::ParsePreviewStage("done"), PreviewStage::Done);
+    EXPECT_EQ(Content::ParsePreviewStage("smash"), PreviewStage::Smash);
+    EXPECT_EQ(Content::ParsePreviewStage("smashed"), PreviewStage::Smashed);
     EXPECT_EQ(Content::ParsePreviewStage("Done"), std::nullopt);
     EXPECT_EQ(Content::ParsePreviewStage(""), std::nullopt);
 }
@@ -92,6 +95,30 @@ TEST_F(PreviewScene, BigFoamLevelMidWashShowsTheFoamLookAndTheStreamOnTheItem) {
     EXPECT_TRUE(stream->activeInHierarchy());
     EXPECT_GT(stream->transform()->localScale().z, 0.6f) << "reaches over a unit to the car";
     EXPECT_FALSE(Find("GunFoamIdle")->activeSelf()) << "the water pass";
+}
+
+TEST_F(PreviewScene, ARockLevelsHammerPhaseShattersTheRockAndBreaksPiecesAtThePlayersPace) {
+    Load("5", "smashed");  // the golden idol, in a tall rock
+    const auto pieces = [&] {
+        int kept = 0;
+        for (Engine::GameObject* object : test.world().AllGameObjects()) {
+            kept += object->layer() == kCrackPieceLayer && object->activeInHierarchy() ? 1 : 0;
+        }
+        return kept;
+    };
+    const int whole = pieces();
+    EXPECT_GE(whole, 11) << "enough pieces for the eleven strikes";
+    Engine::GameObject* hammer = Find("Hammer");
+    ASSERT_NE(hammer, nullptr);
+    EXPECT_TRUE(hammer->activeInHierarchy());
+    EXPECT_FALSE(Find("WaterGun")->activeInHierarchy());
+    Engine::GameObject* idol = Find("golden_idol");
+    ASSERT_NE(idol, nullptr);
+    EXPECT_TRUE(idol->transform()->IsChildOf(Find("EggHolder")->transform()));
+    test.RunFor(2.0);
+    const int later = pieces();
+    EXPECT_LT(later, whole);
+    EXPECT_GT(later, whole - 5) << "a strike about every 0.67 s";
 }
 
 TEST_F(PreviewScene, UnreadableLevelFallsBackToTheFirstWithAWarning) {
