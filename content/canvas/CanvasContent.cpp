@@ -2,6 +2,7 @@
 
 #include "content/canvas/GameplayMenuContent.h"
 #include "content/canvas/PopupAnimation.h"
+#include "content/canvas/RareRelicPopupLayout.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
@@ -122,6 +123,7 @@ void RegisterCanvasContent() {
     templatePopup->makeTransform = [] { return std::make_unique<RectTransform>(); };
     Resources::Register<Prefab>(kTemplatePath, std::move(templatePopup));
     RegisterGameplayMenuTemplate();
+    Resources::Register<Prefab>(kRareRelicPopupPath, MakeRareRelicPopupTemplate());
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -136,6 +138,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     auto table = std::make_shared<CanvasPrefTable>();
     table->Serializers.push_back({"Template", {eUIType::Popup, kTemplatePath}});
     table->Serializers.push_back({"GameplayMenu", {eUIType::Menu, kGameplayMenuPath}});
+    table->Serializers.push_back({"RareRelicPopup", {eUIType::Popup, kRareRelicPopupPath}});
     return table;
 }
 

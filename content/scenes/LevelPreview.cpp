@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/canvas/CanvasContent.h"
 #include "content/config/Catalogues.h"
 #include "content/config/CoreServices.h"
 #include "content/pooling/PoolServices.h"
@@ -21,6 +22,7 @@
 #include "engine/Physics/Physics.h"
 #include "engine/Render/Mesh.h"
 #include "engine/Render/MeshFilter.h"
+#include "game/Canvas/CanvasManager.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/Pooling/ePrefabPool.h"
 #include "game/config/GameConfig.h"
@@ -58,8 +60,8 @@ PreviewStage Stage() {
         return *stage;
     }
     Engine::Log::Warning(
-        "SHINEBOX_PREVIEW_STAGE '{}' is none of start, washing, done, smash, smashed; "
-        "showing the start",
+        "SHINEBOX_PREVIEW_STAGE '{}' is none of start, washing, done, smash, smashed, "
+        "relic; showing the start",
         text);
     return PreviewStage::Start;
 }
@@ -70,6 +72,7 @@ public:
     LevelSet set;
     Engine::Ref<Engine::GameObject> item;
     PreviewStage stage = PreviewStage::Start;
+    int level = 0;
     bool foamLevel = false;
     float itemHeight = 1.0f;
 
@@ -101,9 +104,15 @@ protected:
                 break;
             }
             case PreviewStage::Done:
+            case PreviewStage::Relic:
                 PaintWashedPart(mesh, glm::vec3(0.0f, -1e3f, 0.0f), glm::vec3(0, -1, 0), 1.0f);
                 looks->SetDoneColor();
                 break;
+        }
+        if (stage == PreviewStage::Relic) {
+            // The popup shows the stored level's relic: this level's, in memory only.
+            GameData::Instance()->Data.CurrentLevel = level;
+            Halvek::UIManager::CanvasManager::Instance()->Push(eUIName::RareRelicPopup);
         }
     }
 
@@ -226,6 +235,11 @@ void Build() {
     director->set = set;
     director->item = item;
     director->stage = stage;
+    director->level = level;
+    if (stage == PreviewStage::Relic) {
+        RegisterCanvasContent();
+        BuildCanvasManager();
+    }
     director->foamLevel = record.isFoamLevel;
     director->itemHeight = item->GetComponent<Engine::MeshFilter>()->mesh()->bounds().max().y;
     Engine::Log::Info("level-preview: level {} '{}'", level, record.nameItem);
@@ -248,6 +262,9 @@ std::optional<PreviewStage> ParsePreviewStage(std::string_view text) {
     }
     if (text == "smashed") {
         return PreviewStage::Smashed;
+    }
+    if (text == "relic") {
+        return PreviewStage::Relic;
     }
     return std::nullopt;
 }

@@ -23,9 +23,11 @@ enum class PreviewStage {
     // with the hammer live (it strikes what its rays meet).
     Smash,
     Smashed,
+    // The item washed and finished, under the rare-relic popup (shown for any level).
+    Relic,
 };
 
-// Reads "start", "washing", "done", "smash" or "smashed"; nullopt for anything else.
+// Reads "start", "washing", "done", "smash", "smashed" or "relic"; nullopt for anything else.
 std::optional<PreviewStage> ParsePreviewStage(std::string_view text);
 
 // Registers "level-preview": the level set with level N's washable item on its turntable and

@@ -1,0 +1,170 @@
+#include "game/rewards/RareRelicPopup.h"
+
+#include "engine/Animation/Animator.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Prefab.h"
+#include "engine/Core/Transform.h"
+#include "engine/Core/World.h"
+#include "engine/UI/PreviewImage.h"
+#include "engine/UI/Text.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Canvas/CanvasManager.h"
+#include "game/Canvas/LoadingTransitionFX.h"
+#include "game/Canvas/PopupAnimatorController.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/config/GameConfig.h"
+
+namespace {
+
+using Halvek::UIManager::CanvasManager;
+
+// The level index at which the second room opens.
+constexpr int kSecondRoomLevel = 21;
+
+// The record of the stored current level, or nullptr past the catalogue.
+const ItemCollectionInfo* CurrentRecord() {
+    if (!GameConfig::IsInstanceValid() || !GameData::IsInstanceValid()) {
+        return nullptr;
+    }
+    const auto& catalogue = GameConfig::Instance()->itemCollectionData;
+    const int level = GameData::Instance()->CurrentLevel();
+    if (!catalogue || level < 0 ||
+        level >= static_cast<int>(catalogue->listItemCollection.size())) {
+        return nullptr;
+    }
+    return &catalogue->listItemCollection[static_cast<std::size_t>(level)];
+}
+
+CanvasManager* Registry() {
+    return CanvasManager::IsInstanceValid() ? CanvasManager::Instance() : nullptr;
+}
+
+}  // namespace
+
+void RareRelicPopup::Awake() {
+    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
+        if (Engine::Animator* animator = popup->animator.Get()) {
+            animator->AddEventHandler(
+                "EventEndAnimClosePopup",
+                Engine::Action::Bind(this, &RareRelicPopup::EventEndAnimClosePopup));
+        }
+    }
+}
+
+void RareRelicPopup::Init(const Halvek::UIManager::UIArgs& args) {
+    BaseUI::Init(args);
+    openWin = false;
+    closing_ = false;
+    ShowRelic();
+    if (Halvek::Audio::AudioManager::IsInstanceValid()) {
+        Halvek::Audio::AudioManager::Instance()->Shot(
+            Halvek::Audio::eSoundName::AuctionRareRelicFound);
+    }
+    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
+        popup->OpenAnimator();
+    }
+}
+
+void RareRelicPopup::ShowRelic() {
+    if (Engine::GameObject* previous = previewObject_.Get()) {
+        Engine::World::Current().Destroy(previous);
+    }
+    previewObject_ = nullptr;
+    const ItemCollectionInfo* record = CurrentRecord();
+    if (itemName) {
+        itemName->SetText(record ? record->nameItem : std::string());
+    }
+    if (!record || !record->itemUI) {
+        Engine::Log::Warning("RareRelicPopup: no item to show for the current level");
+        return;
+    }
+    Engine::GameObject* model = Engine::Instantiate(*record->itemUI, itemPos.Get());
+    model->transform()->SetLocalPosition(glm::vec3(0.0f));
+    previewObject_ = model;
+    if (Engine::UI::PreviewImage* preview = itemPreview.Get()) {
+        preview->SetTarget(model);
+    }
+}
+
+void RareRelicPopup::CollectClick() {
+    openWin = true;
+    Close();
+}
+
+void RareRelicPopup::CloseClick() {
+    Close();
+}
+
+void RareRelicPopup::Close() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
+        popup->CloseAnimator();
+    } else {
+        EventEndAnimClosePopup();
+    }
+}
+
+void RareRelicPopup::EventEndAnimClosePopup() {
+    if (openWin) {
+        KeepRelic();
+    } else {
+        GoToAuction();
+    }
+}
+
+void RareRelicPopup::KeepRelic() {
+    if (GameData::IsInstanceValid()) {
+        GameData* data = GameData::Instance();
+        data->AddItemCollect(data->CurrentLevel());
+        // The cabinets are rebuilt from the player data by their manager when there is one.
+        const int next = data->CurrentLevel() + 1;
+        data->SetCurrentLevel(next);
+        if (next == kSecondRoomLevel) {
+            data->SetCabinetCollectionCount(data->CabinetCollectionCount() + 1);
+            data->SetCurrentTheme(data->CabinetCollectionCount());
+        }
+    }
+    if (CanvasManager* registry = Registry()) {
+        registry->Push(eUIName::WinPopup);
+    }
+    Pop();
+}
+
+void RareRelicPopup::AuctionClick() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    openWin = false;
+    GoToAuction();
+}
+
+void RareRelicPopup::GoToAuction() {
+    if (LoadingTransitionFX::IsInstanceValid()) {
+        const Engine::Ref<RareRelicPopup> self(this);
+        LoadingTransitionFX::Instance()->TransitionType3([self] {
+            if (RareRelicPopup* popup = self.Get()) {
+                popup->StartRoutine(popup->EnterAuction(), "auction");
+            }
+        });
+        return;
+    }
+    StartRoutine(EnterAuction(), "auction");
+}
+
+Engine::Routine RareRelicPopup::EnterAuction() {
+    // Under the cover: the auction in place of the level screen.
+    if (CanvasManager* registry = Registry()) {
+        registry->Pop(eUIName::GameplayMenu);
+        registry->Push(eUIName::AuctionPopup);
+    }
+    co_await Engine::WaitRealtime(0.5);
+    if (LoadingTransitionFX::IsInstanceValid()) {
+        LoadingTransitionFX::Instance()->DisableLoading();
+    }
+    Pop();
+}

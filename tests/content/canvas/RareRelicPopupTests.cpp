@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/Content.h"
+#include "content/canvas/CanvasContent.h"
+#include "content/canvas/SceneFlowContent.h"
+#include "content/config/Catalogues.h"
+#include "content/config/CoreServices.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Transform.h"
+#include "engine/Testing/TestWorld.h"
+#include "engine/Testing/UiInput.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/PreviewImage.h"
+#include "engine/UI/Text.h"
+#include "game/Canvas/CanvasManager.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/rewards/RareRelicPopup.h"
+
+namespace {
+
+using Halvek::UIManager::CanvasManager;
+
+class RareRelicPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Content::RegisterContent();
+        Content::BuildCoreServices();
+        Content::BuildCanvasManager();
+        test.Step();
+        data = GameData::Instance();
+    }
+
+    // The popup for a relic found at level `level`, fully opened.
+    RareRelicPopup* Open(int level) {
+        data->SetCurrentLevel(level);
+        auto* popup = CanvasManager::Instance()->Push<RareRelicPopup>(eUIName::RareRelicPopup);
+        EXPECT_NE(popup, nullptr);
+        test.RunFor(0.4);
+        return popup;
+    }
+
+    bool Collected(int level) const {
+        const auto& ids = data->ListItemCollectedID();
+        return std::find(ids.begin(), ids.end(), level) != ids.end();
+    }
+
+    Engine::Testing::TestWorld test;
+    GameData* data = nullptr;
+};
+
+TEST_F(RareRelicPopupTest, ShowsTheStoredLevelsRelicInItsPreview) {
+    RareRelicPopup* popup = Open(5);
+    ASSERT_NE(popup->previewObject(), nullptr);
+    EXPECT_TRUE(popup->previewObject()->transform()->IsChildOf(popup->itemPos.Get()));
+    EXPECT_EQ(popup->itemPreview->target(), popup->previewObject());
+    EXPECT_EQ(popup->itemName->text(), Content::LevelCatalogue()->listItemCollection[5].nameItem);
+
+    // Shown again for another relic: that one, and only that one.
+    Engine::GameObject* first = popup->previewObject();
+    popup->Pop();
+    RareRelicPopup* again = Open(11);
+    EXPECT_EQ(again, popup);
+    EXPECT_NE(again->previewObject(), first);
+    EXPECT_EQ(again->itemName->text(), Content::LevelCatalogue()->listItemCollection[11].nameItem);
+}
+
+TEST_F(RareRelicPopupTest, CollectKeepsTheRelicAdvancesTheLevelAndOpensTheNextRoomAt21) {
+    struct Case {
+        int level;
+        int rooms;  // cabinet collections owned afterwards
+    };
+    for (const Case& c : {Case{5, 1}, Case{20, 2}}) {
+        SCOPED_TRACE(c.level);
+        test.log().Clear();
+        RareRelicPopup* popup = Open(c.level);
+        Engine::Testing::Click(test, popup->collectButton->gameObject());
+        EXPECT_EQ(data->CurrentLevel(), c.level) << "nothing changes before the close ends";
+        test.RunFor(0.4);
+        EXPECT_TRUE(popup->openWin);
+        EXPECT_FALSE(popup->isShowing());
+        EXPECT_TRUE(Collected(c.level));
+        EXPECT_EQ(data->CurrentLevel(), c.level + 1);
+        EXPECT_EQ(data->CabinetCollectionCount(), c.rooms);
+        EXPECT_EQ(data->CurrentTheme(), c.rooms);
+        EXPECT_TRUE(test.log().Contains(Engine::LogLevel::Error, "WinPopup"))
+            << "the victory popup is asked for (not built yet)";
+    }
+}
+
+TEST_F(RareRelicPopupTest, AuctionAndPlainCloseSendTheRelicToTheAuctionUncollected) {
+    Content::BuildSceneFlowServices();
+    test.Step();
+    for (bool plainClose : {false, true}) {
+        SCOPED_TRACE(plainClose ? "close" : "auction");
+        test.log().Clear();
+        RareRelicPopup* popup = Open(5);
+        if (plainClose) {
+            popup->CloseClick();
+        } else {
+            Engine::Testing::Click(test, popup->auctionButton->gameObject());
+        }
+        // Covered after 0.35 s (after the 0.22 s close clip too, for the plain close).
+        test.RunFor(plainClose ? 0.8 : 0.5);
+        EXPECT_TRUE(test.log().Contains(Engine::LogLevel::Error, "AuctionPopup"));
+        EXPECT_TRUE(popup->isShowing()) << "removed once the cover has stayed up 0.5 s";
+        test.RunFor(0.6);
+        EXPECT_FALSE(popup->isShowing());
+        EXPECT_FALSE(popup->openWin);
+        EXPECT_FALSE(Collected(5));
+        EXPECT_EQ(data->CurrentLevel(), 5);
+    }
+}
+
+}  // namespace
