@@ -5,6 +5,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
 #include "engine/Core/Resources.h"
+#include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
 #include "engine/Render/SpriteLibrary.h"
 #include "engine/Tween/Tween.h"
@@ -36,15 +37,14 @@ SpriteRef Art(std::string_view name) {
     return Resources::Exists("sprites/" + std::string(name)) ? SpriteLibrary::Get(name) : nullptr;
 }
 
-// Turns its object about the view axis for as long as it is shown (the rays behind the relic).
+// Turns its object about a local axis for as long as it is shown, on real time (the rays behind
+// the relic, and the relic itself).
 class SlowSpin : public Component {
 public:
-    float degreesPerSecond = 20.0f;
+    glm::vec3 degreesPerSecond{0.0f, 0.0f, -20.0f};
 
 protected:
-    void Update() override {
-        transform()->Rotate({0.0f, 0.0f, -degreesPerSecond * Time::unscaledDeltaTime()});
-    }
+    void Update() override { transform()->Rotate(degreesPerSecond * Time::unscaledDeltaTime()); }
 };
 
 Button* AddButton(Transform* parent, const char* name, const char* label, const char* sprite,
@@ -80,6 +80,7 @@ void BuildRareRelicPopup(GameObject& root) {
 
     // The item preview's model stands here, out of the interface's way (previews only).
     Transform* itemPos = GameObject::Create("ItemPos", root.transform())->transform();
+    itemPos->gameObject()->AddComponent<SlowSpin>()->degreesPerSecond = {0.0f, 30.0f, 0.0f};
 
     RectTransform* content = Rt(UiFactory::CreateElement(root.transform(), "Content", {940, 1300}));
     content->SetAnchoredPosition({0, 60});
@@ -103,8 +104,8 @@ void BuildRareRelicPopup(GameObject& root) {
     title->SetAlignment(TextAnchor::MiddleCenter);
     title->gameObject()->AddComponent<Shadow>()->SetEffectDistance({0.0f, -5.0f});
 
-    RectTransform* view = UiFactory::CreateElement(content, "ItemView", {700, 700});
-    view->SetAnchoredPosition({0, 150});
+    RectTransform* view = UiFactory::CreateElement(content, "ItemView", {660, 660});
+    view->SetAnchoredPosition({0, 175});
     auto* preview = view->gameObject()->AddComponent<PreviewImage>();
     preview->viewDirection = glm::vec3(0.0f, -0.25f, 1.0f);
     preview->margin = 1.05f;
