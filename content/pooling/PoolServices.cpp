@@ -1,10 +1,13 @@
 #include "content/pooling/PoolServices.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
 
+#include "content/config/Catalogues.h"
 #include "content/effects/ParticlePresets.h"
+#include "content/items/ItemTemplates.h"
 #include "content/pooling/PooledParticles.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Resources.h"
@@ -194,25 +197,49 @@ std::shared_ptr<Engine::Material> StoneCracked(int stage) {
     return stage == 1 ? once : twice;
 }
 
-// A rock a relic is found in. Sizes are world units at the scale the level puts the rock at on
-// the turntable (`poolScale`), chosen so the catalogue's items of that shape fit the cavity at
-// their own size: the item holder's scale undoes the rock's, so an item made under it has its
-// usual size.
+// A rock a relic is found in, as the level puts it on the turntable (at `poolScale`). Its cavity
+// is sized from the catalogue: every relic found in a rock of its kind fits inside at its size on
+// the turntable (the item holder's scale undoes the rock's, so an item made under it keeps that
+// size), and the shell is as thick again around it.
 struct RockSpec {
     Engine::RockShape shape;
+    RockType type;
     std::uint32_t seed;
     float poolScale;
-    glm::vec3 outer;
-    glm::vec3 cavity;
     float holderYaw;  // degrees; the wide rock holds long items along its length
 };
 
-constexpr RockSpec kSquareRock{Engine::RockShape::Square, 11,  3.5f, {1.75f, 2.15f, 1.75f},
-                               {1.0f, 1.28f, 1.0f},       0.0f};
-constexpr RockSpec kTallRock{Engine::RockShape::Tall, 21,  3.5f, {1.65f, 2.55f, 1.65f},
-                             {0.95f, 1.5f, 0.95f},    0.0f};
-constexpr RockSpec kWideRock{Engine::RockShape::Wide, 31,   3.0f, {2.55f, 2.2f, 2.05f},
-                             {1.54f, 1.32f, 1.24f},   90.0f};
+constexpr RockSpec kSquareRock{Engine::RockShape::Square, RockType::Square, 11, 3.5f, 0.0f};
+constexpr RockSpec kTallRock{Engine::RockShape::Tall, RockType::Vertical, 21, 3.5f, 0.0f};
+constexpr RockSpec kWideRock{Engine::RockShape::Wide, RockType::Horizontal, 31, 3.0f, 90.0f};
+
+// The shell's size over its cavity's (the shell keeps the cavity within 0.6 of its size).
+constexpr float kShellOverCavity = 1.72f;
+// Room left around the largest relic, as a share of its size.
+constexpr float kCavitySpare = 0.04f;
+
+// World units: the box every relic of the rock's kind needs, turned as the holder turns it.
+glm::vec3 CavityFor(const RockSpec& spec) {
+    glm::vec3 size(0.0f);
+    const auto& levels = LevelCatalogue()->listItemCollection;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].rockType != spec.type) {
+            continue;
+        }
+        glm::vec3 item = GetItemAssets(static_cast<int>(i)).model.mesh->bounds().size();
+        if (spec.holderYaw != 0.0f) {
+            std::swap(item.x, item.z);
+        }
+        size = glm::max(size, item);
+    }
+    if (size == glm::vec3(0.0f)) {
+        size = glm::vec3(1.0f);  // no relic of this kind in the catalogue
+    }
+    return size * (1.0f + kCavitySpare);
+}
+
+// Height the rock's shape is worked out at (world units of the shell builder's lumps).
+constexpr float kShapingHeight = 2.4f;
 
 // Pieces the hammer strikes, and what each breaks into.
 constexpr int kRockPieces = 13;
@@ -234,24 +261,30 @@ const RockAssets& AssetsOf(const RockSpec& spec) {
     if (assets.mesh) {
         return assets;
     }
-    // Shaped at its world size (the lumps' noise is measured in the mesh's units), then scaled
-    // down by the rock's scale on the turntable and stood on its local origin.
+    // Shaped at a fixed height (the lumps' noise is measured in the mesh's units, so every rock
+    // gets lumps of the same share of its size), then scaled to the rock's world size over its
+    // scale on the turntable and stood on its local origin.
+    const glm::vec3 cavity = CavityFor(spec);
+    const glm::vec3 outer = cavity * kShellOverCavity;
+    const float shaping = kShapingHeight / outer.y;
     Engine::RockShellOptions options = Engine::ShellBuilder::RockPreset(spec.shape, spec.seed);
-    options.outerSize = spec.outer;
-    options.cavitySize = spec.cavity;
+    options.outerSize = outer * shaping;
+    options.cavitySize = cavity * shaping;
     options.lumpiness = 0.25f;  // a boulder, not a pebble
     options.subdivisions = 9;
     assets.mesh = Engine::ShellBuilder::Rock(options);
     const float lift = -assets.mesh->bounds().min().y;
+    const float toLocal = 1.0f / (shaping * spec.poolScale);
     std::vector<glm::vec3> vertices = assets.mesh->vertices();
     for (glm::vec3& v : vertices) {
-        v = (v + glm::vec3(0.0f, lift, 0.0f)) / spec.poolScale;
+        v = (v + glm::vec3(0.0f, lift, 0.0f)) * toLocal;
     }
     assets.mesh->SetVertices(std::move(vertices));
     assets.mesh->RecalculateBounds();
     // The item stands a hair above the cavity's floor.
+    const float floor = lift - options.cavitySize.y * 0.5f;
     assets.cavityFloor =
-        glm::vec3(0.0f, lift - spec.cavity.y * 0.5f + 0.01f, 0.0f) / spec.poolScale;
+        glm::vec3(0.0f, floor * toLocal + cavity.y * 0.004f / spec.poolScale, 0.0f);
     Engine::ShellFractureOptions cut;
     cut.pieces = kRockPieces;
     cut.seed = spec.seed;

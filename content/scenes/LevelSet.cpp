@@ -241,7 +241,7 @@ LevelSet BuildLevelSet(Transform* parent) {
     BuildHammerRig(set);
     // The rock fills the middle of the view, the hammer's orbit at its right.
     const glm::vec3 rockMiddle = set.hammerAnchor->position();
-    set.smashPose = PoseLookingAt(above(rockMiddle, {0.45f, 1.8f, -8.4f}),
+    set.smashPose = PoseLookingAt(above(rockMiddle, {0.45f, 1.9f, -8.9f}),
                                   above(rockMiddle, {0.45f, -0.15f, 0.0f}), 40.0f);
     return set;
 }
