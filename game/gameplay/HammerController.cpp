@@ -15,6 +15,7 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerMovement.h"
 #include "game/home/CameraManager.h"
+#include "game/home/HomeManager.h"
 
 namespace {
 
@@ -208,7 +209,9 @@ void HammerController::ReturnItem(Engine::Transform* item) {
 }
 
 void HammerController::ReturnCamera() {
-    // Filled in with the home scene's camera manager.
+    if (HomeManager::IsInstanceValid()) {
+        HomeManager::Instance()->SmashEggSetup(false);
+    }
 }
 
 void HammerController::EndSmashing() {

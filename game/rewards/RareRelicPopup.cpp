@@ -14,6 +14,7 @@
 #include "game/Canvas/PopupAnimatorController.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
+#include "game/home/HomeManager.h"
 
 namespace {
 
@@ -157,7 +158,10 @@ void RareRelicPopup::GoToAuction() {
 }
 
 Engine::Routine RareRelicPopup::EnterAuction() {
-    // Under the cover: the auction in place of the level screen.
+    // Under the cover: the camera at the auction hall, the auction in place of the level screen.
+    if (HomeManager::IsInstanceValid()) {
+        HomeManager::Instance()->CamSetup(CamPosType::Auction);
+    }
     if (CanvasManager* registry = Registry()) {
         registry->Pop(eUIName::GameplayMenu);
         registry->Push(eUIName::AuctionPopup);

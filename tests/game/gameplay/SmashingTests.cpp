@@ -32,7 +32,11 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/config/GameConfig.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/PlayerMovement.h"
+#include "game/home/HomeManager.h"
 
 namespace {
 
@@ -74,8 +78,31 @@ protected:
         camera->transform()->SetPosition({0.0f, 0.0f, -10.0f});
         camera->AddComponent<Engine::Camera>();
 
+        // One rock level on the small turntable.
+        auto levels = std::make_shared<ItemCollectionData>();
+        levels->listItemCollection.resize(1);
+        levels->listItemCollection[0].rockType = RockType::Vertical;
+        levels->OnValidate();
+        GameObject::Create("GameConfig")->AddComponent<GameConfig>()->itemCollectionData = levels;
+        GameObject::Create("GameData")->AddComponent<GameData>();
+        GameObject* podium = GameObject::Create("SmallPodium");
+        turntable = podium->AddComponent<PlayerMovement>();
+        turntable->rotateObject = Point("RotateObject", podium->transform(), {0.0f, -2.0f, 4.0f});
+        turntable->autoRotate = false;
+
+        // The camera rig at the smashing view, to go back to the level view.
+        auto* home = GameObject::Create("HomeManager")->AddComponent<HomeManager>();
+        home->SetEnabled(false);  // its scene start stays out of the way
+        cameraRig = Point("CameraRig", nullptr, {0.0f, 1.0f, -6.0f});
+        home->camControl = cameraRig;
+        home->camGameplayPos = Point("CamGameplayPos", nullptr, {0.0f, 3.0f, -12.0f});
+
         GameObject* levelObject = GameObject::Create("GameManager");
         level = levelObject->AddComponent<GameManager>();
+        // The fixture sets the level's hammer phase up itself: the flow's own level set-up (at
+        // Start) stays out of the way.
+        level->SetEnabled(false);
+        level->smallPodium = turntable;
         level->crackHolder = Point("CrackHolder", nullptr, glm::vec3(0.0f));
         level->itemHolder = Point("ItemHolder", nullptr, glm::vec3(0.0f, -3.0f, 0.0f));
         level->isSmashingEgg = true;
@@ -128,6 +155,8 @@ protected:
     Engine::Animator* animator = nullptr;
     Transform* pivot = nullptr;
     Transform* item = nullptr;
+    PlayerMovement* turntable = nullptr;
+    Transform* cameraRig = nullptr;
 };
 
 TEST_F(SmashingTest, WhenBothRaysHitOneStrikeBreaksTheUpRaysPieceOnly) {
@@ -209,11 +238,21 @@ TEST_F(SmashingTest, TheEleventhStrikeFreesTheItemOnceAndLaterStrikesChangeNothi
     after(3.05);
     EXPECT_NEAR(item->forward().z, 1.0f, 1e-3f) << "a second spin from the 12th would be half way";
 
-    // Back in 1 s more: the hammer phase is over and the hammer put away.
-    test.RunFor(0.9, kDt);
+    // The pieces gone, the item on its way to the turntable's middle in 1 s, linear.
+    EXPECT_EQ(level->crackHolder->childCount(), 0);
+    EXPECT_EQ(item->parent(), turntable->rotateObject.Get());
+    const glm::vec3 from = item->localPosition();
+    EXPECT_GT(glm::length(from), 1.0f);
+    after(3.55);
+    EXPECT_NEAR(glm::length(item->localPosition()), glm::length(from) * 0.5f, 0.1f);
+    EXPECT_NEAR(cameraRig->position().z, -9.0f, 0.35f) << "the camera goes back alongside";
+    EXPECT_FALSE(turntable->autoRotate);
     EXPECT_TRUE(level->isSmashingEgg);
-    test.RunFor(0.2, kDt);
-    EXPECT_FALSE(level->isSmashingEgg);
+    after(4.1);
+    EXPECT_LT(glm::length(item->localPosition()), 1e-4f);
+    EXPECT_NEAR(cameraRig->position().z, -12.0f, 1e-3f);
+    EXPECT_TRUE(turntable->autoRotate) << "the turntable turns the freed item";
+    EXPECT_FALSE(level->isSmashingEgg) << "the hammer phase is over";
     EXPECT_FALSE(hammer->gameObject()->activeSelf());
     EXPECT_EQ(test.log().Count(Engine::LogLevel::Error), 1);
 }
