@@ -198,20 +198,24 @@ std::shared_ptr<Engine::Material> StoneCracked(int stage) {
 }
 
 // A rock a relic is found in, as the level puts it on the turntable (at `poolScale`). Its cavity
-// is sized from the catalogue: every relic found in a rock of its kind fits inside at its size on
-// the turntable (the item holder's scale undoes the rock's, so an item made under it keeps that
-// size), and the shell is as thick again around it.
+// is sized from the catalogue: every relic found in a rock of its kind fits inside at
+// `relicScale` of its size on the turntable (the item holder's world scale), and the shell is
+// as thick again around it. Relics are held smaller than on the turntable so that the rocks stand
+// about 4.3 world units whatever their relics' size (at full size the rock around the longest
+// relic would be twice as wide as the level view); the hammer grows the freed relic back on its
+// way to the turntable.
 struct RockSpec {
     Engine::RockShape shape;
     RockType type;
     std::uint32_t seed;
     float poolScale;
     float holderYaw;  // degrees; the wide rock holds long items along its length
+    float relicScale;
 };
 
-constexpr RockSpec kSquareRock{Engine::RockShape::Square, RockType::Square, 11, 3.5f, 0.0f};
-constexpr RockSpec kTallRock{Engine::RockShape::Tall, RockType::Vertical, 21, 3.5f, 0.0f};
-constexpr RockSpec kWideRock{Engine::RockShape::Wide, RockType::Horizontal, 31, 3.0f, 90.0f};
+constexpr RockSpec kSquareRock{Engine::RockShape::Square, RockType::Square, 11, 3.5f, 0.0f, 0.65f};
+constexpr RockSpec kTallRock{Engine::RockShape::Tall, RockType::Vertical, 21, 3.5f, 0.0f, 0.65f};
+constexpr RockSpec kWideRock{Engine::RockShape::Wide, RockType::Horizontal, 31, 3.0f, 90.0f, 0.55f};
 
 // The shell's size over its cavity's (the shell keeps the cavity within 0.6 of its size).
 constexpr float kShellOverCavity = 1.72f;
@@ -226,7 +230,9 @@ glm::vec3 CavityFor(const RockSpec& spec) {
         if (levels[i].rockType != spec.type) {
             continue;
         }
-        glm::vec3 item = GetItemAssets(static_cast<int>(i)).model.mesh->bounds().size();
+        const int level = static_cast<int>(i);
+        glm::vec3 item = GetItemAssets(level).model.mesh->bounds().size() * WashItemScale(level) *
+                         spec.relicScale;
         if (spec.holderYaw != 0.0f) {
             std::swap(item.x, item.z);
         }
@@ -246,7 +252,7 @@ constexpr int kRockPieces = 13;
 constexpr int kRockPiecesBelow = 6;
 // Mass per cubic world unit of the pieces: heavy enough that the strike's push sends chips a
 // short way rather than out of the room.
-constexpr float kRockDensity = 400.0f;
+constexpr float kRockDensity = 40.0f;
 
 // One rock's mesh (standing on its local origin) and its pieces, made once per shape.
 struct RockAssets {
@@ -315,7 +321,7 @@ std::function<void(GameObject&)> Rock(const RockSpec& spec) {
         Engine::Transform* holder = GameObject::Create("ItemHolder", root.transform())->transform();
         holder->SetLocalPosition(assets.cavityFloor);
         holder->SetLocalEulerAngles({0.0f, spec.holderYaw, 0.0f});
-        holder->SetLocalScale(glm::vec3(1.0f / spec.poolScale));
+        holder->SetLocalScale(glm::vec3(spec.relicScale / spec.poolScale));
 
         auto* rock = root.AddComponent<EggController>();
         rock->matDefault = Stone();

@@ -45,17 +45,6 @@ Turntable BuildTurntable(const std::string& name, const std::string& key, Transf
     return table;
 }
 
-// Particle effects sized for the props' own units, grown with the stage.
-void ScaleEffect(Engine::ParticleSystem& effect, float factor) {
-    for (Engine::MinMaxCurve* curve : {&effect.main.startSize, &effect.main.startSpeed}) {
-        curve->constantMin *= factor;
-        curve->constantMax *= factor;
-        curve->multiplier *= factor;
-    }
-    effect.main.gravityModifier *= factor;
-    effect.shape.radius *= factor;
-}
-
 // --- Camera and light ---
 
 // The gun's place in the camera rig's space: right of and below the view's centre, 1.45 units
@@ -235,14 +224,14 @@ LevelSet BuildLevelSet(Transform* parent) {
     set.eggHolder = AddAnchor("EggHolder", root, smallTop);
     // The pieces of a broken rock ride with the holder to the hammer.
     set.crackHolder = AddAnchor("CrackHolder", set.eggHolder, glm::vec3(0.0f));
-    // The middle of a rock standing at smashEggPos.
+    // The middle of a rock standing at smashEggPos (the rocks stand about 4.3 world units).
     set.hammerAnchor =
-        AddAnchor("HammerAnchor", root, above(set.smashEggPos->position(), {0.0f, 1.28f, 0.0f}));
+        AddAnchor("HammerAnchor", root, above(set.smashEggPos->position(), {0.0f, 0.88f, 0.0f}));
     BuildHammerRig(set);
     // The rock fills the middle of the view, the hammer's orbit at its right.
     const glm::vec3 rockMiddle = set.hammerAnchor->position();
-    set.smashPose = PoseLookingAt(above(rockMiddle, {0.45f, 1.9f, -8.9f}),
-                                  above(rockMiddle, {0.45f, -0.15f, 0.0f}), 40.0f);
+    set.smashPose = PoseLookingAt(above(rockMiddle, {0.3f, 1.4f, -6.7f}),
+                                  above(rockMiddle, {0.3f, -0.05f, 0.0f}), 40.0f);
     return set;
 }
 

@@ -24,18 +24,19 @@ using Engine::GameObject;
 using Engine::Transform;
 using namespace LevelSetParts;
 
-// The hammer models are about a unit long; a little bigger beside a rock twice an item's size.
-constexpr float kHammerScale = 1.3f;
+// The hammer models are about a unit long; the hammer stands a little over half as tall as the
+// rocks (about 4.3 world units).
+constexpr float kHammerScale = 2.0f;
 // The swing's angles about the grip (degrees, + tips the head forward): at rest, drawn back,
 // and at the impact.
 constexpr float kRestTilt = -8.0f;
 constexpr float kWindUpTilt = -42.0f;
 constexpr float kImpactTilt = 68.0f;
 // Height of the two probe rays over and under the head's path (world units).
-constexpr float kProbeOffset = 0.18f;
+constexpr float kProbeOffset = 0.3f;
 
 // Added to the chips' push (impulse units): up, and away from the camera.
-constexpr glm::vec3 kChipLift(0.0f, 14.0f, 24.0f);
+const glm::vec3 kChipLift(0.0f, 20.0f, 60.0f);
 
 constexpr const char* kSwingPath = "HammerHolder/Arm/Swing";
 
@@ -110,6 +111,7 @@ void BuildHammerRig(LevelSet& set) {
 
     Engine::ParticleSystem* chips =
         AddEffect("CrackChips", root->transform(), ParticlePresets::RockChips, false);
+    ScaleEffect(*chips, kHammerScale);  // the preset's chips suit a unit-sized hammer
     hammer->crackVFX = chips;
 
     auto* animator = root->AddComponent<Engine::Animator>();

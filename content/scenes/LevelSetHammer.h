@@ -17,8 +17,9 @@ std::shared_ptr<const Engine::AnimatorController> HammerAnimatorController();
 constexpr float kHammerImpactSeconds = 0.2f;
 constexpr float kHammerStrikeSeconds = 0.42f;
 
-// How far the hammer's grip stands from the middle of the rock it orbits (world units).
-constexpr float kHammerOrbitRadius = 1.9f;
+// How far the hammer's grip stands from the middle of the rock it orbits (world units): the
+// face comes down about where a rock's side is.
+constexpr float kHammerOrbitRadius = 3.6f;
 
 // The hammer rig at `set.hammerAnchor` (the middle of a rock standing at smashEggPos): a pivot
 // the drag turns about that middle (HammerMovement, resting at a yaw of 45 degrees), the arm that

@@ -5,6 +5,7 @@
 #include "content/items/ItemLooks.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
+#include "engine/Particles/ParticleCurves.h"
 #include "engine/Particles/ParticleSystem.h"
 #include "engine/Physics/MeshCollider.h"
 #include "engine/Render/Material.h"
@@ -68,6 +69,16 @@ Engine::ParticleSystem* AddEffect(const std::string& name, Transform* parent,
     preset(*effect);
     effect->main.playOnAwake = whenShown;
     return effect;
+}
+
+void ScaleEffect(Engine::ParticleSystem& effect, float factor) {
+    for (Engine::MinMaxCurve* curve : {&effect.main.startSize, &effect.main.startSpeed}) {
+        curve->constantMin *= factor;
+        curve->constantMax *= factor;
+        curve->multiplier *= factor;
+    }
+    effect.main.gravityModifier *= factor;
+    effect.shape.radius *= factor;
 }
 
 Transform* AddAnchor(const std::string& name, Transform* parent, glm::vec3 localPosition) {

@@ -38,6 +38,8 @@ Engine::GameObject* AddProp(const std::string& name, const std::string& key,
 // A particle effect on its own object; `whenShown` makes it play whenever the object is shown.
 Engine::ParticleSystem* AddEffect(const std::string& name, Engine::Transform* parent,
                                   void (*preset)(Engine::ParticleSystem&), bool whenShown);
+// Particle effects sized for the props' own units, grown by `factor` (with the stage).
+void ScaleEffect(Engine::ParticleSystem& effect, float factor);
 Engine::Transform* AddAnchor(const std::string& name, Engine::Transform* parent,
                              glm::vec3 localPosition);
 

@@ -163,6 +163,7 @@ void HammerController::FreeItem() {
         Engine::Log::Warning("HammerController: the rock's item holder holds no item");
         return;
     }
+    itemScale_ = item->localScale();
     const Engine::Ref<HammerController> self(this);
     const int activation = activation_;
     Engine::Tween::LocalRotate(item, glm::vec3(0.0f, 360.0f, 0.0f), kSpinSeconds,
@@ -190,6 +191,8 @@ void HammerController::ReturnItem(Engine::Transform* item) {
     const Engine::Ref<HammerController> self(this);
     const int activation = activation_;
     const Engine::Ref<PlayerMovement> table(podium);
+    // Made under the holder at its own scale, it stands on the turntable at that scale again.
+    Engine::Tween::Scale(item, itemScale_, kReturnSeconds).SetEase(Engine::Ease::Linear);
     Engine::Tween::LocalMove(item, glm::vec3(0.0f), kReturnSeconds)
         .SetEase(Engine::Ease::Linear)
         .OnComplete([self, activation, table] {

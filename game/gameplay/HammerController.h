@@ -17,7 +17,8 @@ class Transform;
 
 // The hammer of a rock level. It strikes on its own whenever one of its two probe rays touches a
 // rock piece (once the player has touched the screen); each strike breaks that piece further, and
-// the 11th frees the item, which spins once and goes back to the turntable. Main thread only.
+// the 11th frees the item, which spins once and goes back to the turntable, growing back to its
+// own scale on the way if its holder shrank it. Main thread only.
 //
 // Enabled: not armed, count 0, and live after the 0.25 s cool-down. A strike: the animator's
 // "smash" turns true; its clip calls EventOnSmash at the impact and EventOnEndSmash at its end.
@@ -74,4 +75,6 @@ private:
     Engine::Ref<Engine::GameObject> pieceDown_;
     // Bumped on every enable, so a spin or return left from an earlier rock level does nothing.
     int activation_ = 0;
+    // The freed item's own scale, under its holder.
+    glm::vec3 itemScale_{1.0f};
 };

@@ -7,6 +7,7 @@
 
 #include "content/config/Catalogues.h"
 #include "content/config/CoreServices.h"
+#include "content/items/ItemTemplates.h"
 #include "content/pooling/PoolServices.h"
 #include "content/props/PropModels.h"
 #include "engine/Animation/Animator.h"
@@ -135,7 +136,8 @@ TEST_F(LevelSetHammerTest, AtTheImpactTheHeadComesDownBetweenTheProbesOnTheirWay
     const float t = glm::dot(head - up, along);
     EXPECT_GT(t, 0.0f);
     EXPECT_LT(t, glm::distance(up, hammer->endPosUp->position()));
-    EXPECT_LT(glm::distance(hammer->endPosUp->position(), middle), 0.3f);
+    EXPECT_LT(glm::distance(hammer->endPosUp->position(), middle),
+              0.3f * Content::LevelSet::kStageScale);
 }
 
 TEST_F(LevelSetHammerTest, EveryRelicFitsInsideItsRock) {
@@ -159,7 +161,9 @@ TEST_F(LevelSetHammerTest, EveryRelicFitsInsideItsRock) {
             item->SetLayer(2);  // out of the rays' way
         }
         const Engine::Bounds b = item->GetComponent<Engine::MeshFilter>()->mesh()->bounds();
-        EXPECT_NEAR(item->transform()->lossyScale().x, 1.0f, 1e-4f) << "the item at its size";
+        const float washing = Content::WashItemScale(record.id);
+        EXPECT_GT(item->transform()->lossyScale().x, 0.5f * washing) << "shown a little smaller";
+        EXPECT_LT(item->transform()->lossyScale().x, washing);
         const glm::vec3 center = item->transform()->TransformPoint(b.center);
         // From the item's middle, the rock's inner wall lies beyond every corner of the item.
         for (const glm::vec3& corner : Corners(b)) {

@@ -105,6 +105,7 @@ protected:
         level->smallPodium = turntable;
         level->crackHolder = Point("CrackHolder", nullptr, glm::vec3(0.0f));
         level->itemHolder = Point("ItemHolder", nullptr, glm::vec3(0.0f, -3.0f, 0.0f));
+        level->itemHolder->SetLocalScale(glm::vec3(0.5f));  // the rock holds it small
         level->isSmashingEgg = true;
         item = Point("Item", level->itemHolder.Get(), glm::vec3(0.0f));
 
@@ -246,12 +247,14 @@ TEST_F(SmashingTest, TheEleventhStrikeFreesTheItemOnceAndLaterStrikesChangeNothi
     after(3.55);
     EXPECT_NEAR(glm::length(item->localPosition()), glm::length(from) * 0.5f, 0.1f);
     EXPECT_NEAR(cameraRig->position().z, -9.0f, 0.35f) << "the camera goes back alongside";
+    EXPECT_NEAR(item->lossyScale().x, 0.75f, 0.03f);
     EXPECT_FALSE(turntable->autoRotate);
     EXPECT_TRUE(level->isSmashingEgg);
     after(4.1);
     EXPECT_LT(glm::length(item->localPosition()), 1e-4f);
     EXPECT_NEAR(cameraRig->position().z, -12.0f, 1e-3f);
     EXPECT_TRUE(turntable->autoRotate) << "the turntable turns the freed item";
+    EXPECT_NEAR(item->lossyScale().x, 1.0f, 1e-4f) << "grown back to its own scale";
     EXPECT_FALSE(level->isSmashingEgg) << "the hammer phase is over";
     EXPECT_FALSE(hammer->gameObject()->activeSelf());
     EXPECT_EQ(test.log().Count(Engine::LogLevel::Error), 1);
