@@ -12,6 +12,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "game/gameplay/EggMovement.h"
 #include "game/gameplay/HammerController.h"
@@ -39,6 +40,24 @@ constexpr float kProbeOffset = 0.3f;
 const glm::vec3 kChipLift(0.0f, 20.0f, 60.0f);
 
 constexpr const char* kSwingPath = "HammerHolder/Arm/Swing";
+
+// Boxes on the flying pieces' layer at the tops of the work table and the small turntable.
+void BuildRubbleFloor(const LevelSet& set) {
+    GameObject* floor = GameObject::Create("RubbleFloor", set.root->transform());
+    floor->SetLayer(kFlyingPieceLayer);
+    const auto addBox = [floor](const Engine::Bounds& top) {
+        auto* box = floor->AddComponent<Engine::BoxCollider>();
+        box->SetCenter(top.center);
+        box->SetSize(top.size());
+    };
+    for (const GameObject* surface :
+         {set.workTable, set.smallPodium.rotateObject->Find("Platter")->gameObject()}) {
+        // A slab a tenth of a unit deep under the surface's top.
+        const Engine::Bounds b = LevelSet::BoundsIn(*surface, *set.root->transform());
+        const glm::vec3 size(b.size().x, 0.1f, b.size().z);
+        addBox(Engine::Bounds{glm::vec3(b.center.x, b.max().y - 0.05f, b.center.z), size * 0.5f});
+    }
+}
 
 }  // namespace
 
@@ -95,13 +114,15 @@ void BuildHammerRig(LevelSet& set) {
         hammer->listSkinHammer.emplace_back(model);
     }
 
-    // The probes run from in front of the head to the middle, over and under the head's path,
-    // so a strike finds the piece the head comes down on, however deep the rock is broken.
+    // The probes run from in front of the head through the middle to the rock's far side, over
+    // and under the head's path: a strike breaks the nearest piece the head comes down towards,
+    // and once the near side is open, the pieces across the hollow.
     const float start = head.z * 0.5f;
+    const float end = 2.0f * kHammerOrbitRadius;
     hammer->startPosUp = AddAnchor("StartPosUp", arm, {0.0f, kProbeOffset, start});
-    hammer->endPosUp = AddAnchor("EndPosUp", arm, {0.0f, kProbeOffset, kHammerOrbitRadius});
+    hammer->endPosUp = AddAnchor("EndPosUp", arm, {0.0f, kProbeOffset, end});
     hammer->startPosDown = AddAnchor("StartPosDown", arm, {0.0f, -kProbeOffset, start});
-    hammer->endPosDown = AddAnchor("EndPosDown", arm, {0.0f, -kProbeOffset, kHammerOrbitRadius});
+    hammer->endPosDown = AddAnchor("EndPosDown", arm, {0.0f, -kProbeOffset, end});
     // A flying piece is pushed with dirAddForcePos + 20 x its own position. At -20 times the
     // rock's middle (plus a lift and a nudge away from the camera) that push is 20 times the
     // piece's offset from the middle: chips burst out of the rock where it breaks.
@@ -122,8 +143,12 @@ void BuildHammerRig(LevelSet& set) {
     drift->hammer = arm;
     drift->hammerHolder = pivot;
 
-    // Chips fly off through the pieces still in place instead of wedging between them.
+    // Chips fly off through the pieces still in place instead of wedging between them, and land
+    // on plain boxes standing in for the work table and the turntable under the rock: against
+    // the props' detailed shapes a few dozen resting chips cost more than the rest of the frame.
     Engine::Physics::IgnoreLayerCollision(kCrackPieceLayer, kFlyingPieceLayer);
+    Engine::Physics::IgnoreLayerCollision(0, kFlyingPieceLayer);
+    BuildRubbleFloor(set);
 
     root->SetActive(false);
     set.hammer = root;

@@ -24,7 +24,7 @@ constexpr float kHammerOrbitRadius = 3.6f;
 // The hammer rig at `set.hammerAnchor` (the middle of a rock standing at smashEggPos): a pivot
 // the drag turns about that middle (HammerMovement, resting at a yaw of 45 degrees), the arm that
 // carries one model per hammer skin facing the middle, the two probe rays running from the head
-// to the middle, the push point behind the rock, the strike animator, the chips effect and the
+// through the middle, the push point behind the rock, the strike animator, the chips effect and the
 // HammerController; hidden. Also gives `set.eggHolder` its EggMovement and sets `set.hammer`.
 // Call inside a build scope, after the anchors exist.
 void BuildHammerRig(LevelSet& set);

@@ -136,8 +136,10 @@ TEST_F(LevelSetHammerTest, AtTheImpactTheHeadComesDownBetweenTheProbesOnTheirWay
     const float t = glm::dot(head - up, along);
     EXPECT_GT(t, 0.0f);
     EXPECT_LT(t, glm::distance(up, hammer->endPosUp->position()));
-    EXPECT_LT(glm::distance(hammer->endPosUp->position(), middle),
-              0.3f * Content::LevelSet::kStageScale);
+    // The rays reach past the middle to the far side.
+    const glm::vec3 toEnd = hammer->endPosUp->position() - up;
+    EXPECT_GT(glm::dot(middle - up, glm::normalize(toEnd)), 0.0f);
+    EXPECT_GT(glm::length(toEnd), glm::distance(up, middle) + 2.5f);
 }
 
 TEST_F(LevelSetHammerTest, EveryRelicFitsInsideItsRock) {
