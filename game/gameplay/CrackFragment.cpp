@@ -3,11 +3,8 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Fracture/FractureBody.h"
-#include "engine/Physics/Collider.h"
-#include "engine/Physics/Physics.h"
 #include "engine/Physics/Rigidbody.h"
 #include "game/Audio/AudioManager.h"
-#include "game/gameplay/GameManager.h"
 #include "game/gameplay/HammerController.h"
 
 using Engine::FractureBody;
@@ -21,22 +18,6 @@ using Engine::FractureSimulation;
 
 void CrackFragment::Start() {
     Body();
-}
-
-void CrackFragment::OnEnable() {
-    // Flying chips pass through the freed item: they would only wedge against its detailed
-    // shape, at a high cost per step.
-    if (gameObject()->layer() != kFlyingPieceLayer || !GameManager::IsInstanceValid()) {
-        return;
-    }
-    const Engine::GameObject* item = GameManager::Instance()->TargetObject();
-    auto* own = GetComponent<Engine::Collider>();
-    if (!item || !own) {
-        return;
-    }
-    for (Engine::Collider* other : item->GetComponentsInChildren<Engine::Collider>()) {
-        Engine::Physics::IgnoreCollision(*own, *other);
-    }
 }
 
 FractureBody* CrackFragment::Body() {

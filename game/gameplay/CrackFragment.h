@@ -34,7 +34,6 @@ public:
     static void OnFragmentCreated(Engine::GameObject& piece, Engine::Transform* holder);
 
 protected:
-    void OnEnable() override;
     void Start() override;
 
 private:
