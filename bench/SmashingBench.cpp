@@ -1,11 +1,13 @@
 // Costs of a rock level's smashing at the game's sizes: the first rock of a shape (its mesh and
 // its pieces made ahead, once per run), shattering a rock at the start of the hammer phase (the
-// pieces' objects with their hook), and the frame of a hammer strike (a piece broken into its
-// chips, pushed, and the frame stepped).
+// pieces' objects with their hook), the GamePlay scene's frame of a hammer strike (a piece broken
+// into its chips, pushed, and the frame stepped) and its frame once the chips have settled.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "content/Content.h"
 #include "content/pooling/PoolServices.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
@@ -14,8 +16,11 @@
 #include "engine/Fracture/FractureBody.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Testing/TestWorld.h"
+#include "game/GameData/Scripts/GameData.h"
 #include "game/Pooling/ePrefabPool.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/Smashing.h"
+#include "game/home/HomeManager.h"
 
 using namespace Engine;
 using Halvek::ObjectPool::ePrefabPool;
@@ -76,39 +81,77 @@ void ShatterRock(benchmark::State& state) {
 }
 BENCHMARK(ShatterRock)->Unit(benchmark::kMicrosecond);
 
-// One strike: a piece of a shattered rock cracks into its chips (hook, push), then a frame with
-// them flying (the piece's removal, physics, the rest of the frame).
+// The hammer phase in the GamePlay scene, a strike a frame: the piece nearest the hammer's head
+// cracks into its chips (hook, push), then the frame runs with the chips of the earlier strikes
+// flying or resting on the table. A new rock is shattered, untimed, when one runs out of pieces.
 void HammerStrikeFrame(benchmark::State& state) {
     Testing::TestWorld test;
-    Physics::IgnoreLayerCollision(kCrackPieceLayer, kFlyingPieceLayer);
-    EggController* rock = nullptr;
-    std::vector<CrackFragment*> pieces;
+    HomeManager::startGame = true;
+    Content::RegisterContent();
+    test.world().LoadScene("GamePlay");
+    test.Step(3);
+    GameManager* flow = GameManager::Instance();
+    HammerController* hammer = nullptr;
+    std::vector<Ref<CrackFragment>> pieces;
+    const auto shatter = [&] {
+        GameData::Instance()->SetCurrentLevel(5);
+        flow->SetUpStart(true);
+        test.Step();
+        flow->SetupEggLevel();
+        test.StepUntil([&] { return flow->isSmashingEgg; }, 200);
+        hammer = HammerController::Instance();
+        pieces.clear();
+        for (CrackFragment* piece :
+             flow->crackHolder->gameObject()->GetComponentsInChildren<CrackFragment>()) {
+            pieces.emplace_back(piece);
+        }
+        std::sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
+            const glm::vec3 head = hammer->startPosUp->position();
+            return glm::distance(a->transform()->position(), head) <
+                   glm::distance(b->transform()->position(), head);
+        });
+    };
+    shatter();
     std::size_t next = 0;
     for (auto _ : state) {
         if (next == pieces.size()) {
             state.PauseTiming();
-            if (rock) {
-                for (GameObject* object : test.world().AllGameObjects()) {
-                    if (object->GetComponent<CrackFragment>()) {
-                        test.world().DestroyImmediate(object);
-                    }
-                }
-                test.world().DestroyImmediate(rock->gameObject());
-            }
-            rock = MakeRock(ePrefabPool::RockVertical);
-            rock->fractureBody->Demolish();
-            pieces.clear();
-            for (const auto& piece : rock->fractureBody->fragmentObjects()) {
-                pieces.push_back(piece->GetComponent<CrackFragment>());
-            }
+            shatter();
             next = 0;
-            test.Step(1);
             state.ResumeTiming();
         }
-        pieces[next++]->Crack(glm::vec3(0.0f, 1.0f, -3.0f));
+        if (CrackFragment* piece = pieces[next++].Get()) {
+            piece->Crack(hammer->startPosUp->position());
+        }
         test.Step(1);
     }
+    state.counters["pieces"] = static_cast<double>(pieces.size());
 }
 BENCHMARK(HammerStrikeFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame of the hammer phase with every piece broken and the chips settled on the table.
+void RubbleFrame(benchmark::State& state) {
+    Testing::TestWorld test;
+    HomeManager::startGame = true;
+    Content::RegisterContent();
+    test.world().LoadScene("GamePlay");
+    test.Step(3);
+    GameManager* flow = GameManager::Instance();
+    GameData::Instance()->SetCurrentLevel(5);
+    flow->SetUpStart(true);
+    test.Step();
+    flow->SetupEggLevel();
+    test.StepUntil([&] { return flow->isSmashingEgg; }, 200);
+    for (CrackFragment* piece :
+         flow->crackHolder->gameObject()->GetComponentsInChildren<CrackFragment>()) {
+        piece->Crack(glm::vec3(0.0f, 3.0f, -6.0f));
+    }
+    test.RunFor(3.0);
+    for (auto _ : state) {
+        test.Step(1);
+    }
+    state.counters["chips"] = static_cast<double>(flow->crackHolder->childCount());
+}
+BENCHMARK(RubbleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
