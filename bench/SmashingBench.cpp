@@ -81,9 +81,26 @@ void ShatterRock(benchmark::State& state) {
 }
 BENCHMARK(ShatterRock)->Unit(benchmark::kMicrosecond);
 
+// Cracks its piece in its Update, as the strike clip's impact event does: after the frame's
+// physics steps, so the piece is gone before the next step.
+class Striker : public Component {
+public:
+    Ref<CrackFragment> piece;
+    glm::vec3 origin{0.0f};
+
+protected:
+    void Update() override {
+        if (CrackFragment* target = piece.Get()) {
+            target->Crack(origin);
+        }
+        piece = nullptr;
+    }
+};
+
 // The hammer phase in the GamePlay scene, a strike a frame: the piece nearest the hammer's head
-// cracks into its chips (hook, push), then the frame runs with the chips of the earlier strikes
-// flying or resting on the table. A new rock is shattered, untimed, when one runs out of pieces.
+// cracks into its chips (hook, push) within the frame, which runs with the chips of the earlier
+// strikes flying or resting on the table. A new rock is shattered, untimed, when one runs out of
+// pieces.
 void HammerStrikeFrame(benchmark::State& state) {
     Testing::TestWorld test;
     HomeManager::startGame = true;
@@ -112,6 +129,8 @@ void HammerStrikeFrame(benchmark::State& state) {
         });
     };
     shatter();
+    auto* striker = GameObject::Create("Striker")->AddComponent<Striker>();
+    test.Step(1);
     std::size_t next = 0;
     for (auto _ : state) {
         if (next == pieces.size()) {
@@ -120,9 +139,8 @@ void HammerStrikeFrame(benchmark::State& state) {
             next = 0;
             state.ResumeTiming();
         }
-        if (CrackFragment* piece = pieces[next++].Get()) {
-            piece->Crack(hammer->startPosUp->position());
-        }
+        striker->piece = pieces[next++];
+        striker->origin = hammer->startPosUp->position();
         test.Step(1);
     }
     state.counters["pieces"] = static_cast<double>(pieces.size());
