@@ -365,3 +365,20 @@ TEST_F(GameplayMenuContentTest, ReplayReloadsGamePlayStraightIntoTheLevel) {
 }
 
 }  // namespace
+// On a rock level the screen's opening breaks the rock and brings it to the hammer; the hammer
+// hint shows once it is there, with the touch panel and the zoom controls away.
+TEST_F(GameplayMenuContentTest, ARockLevelOpensOnTheHammerWithItsHint) {
+    const auto& levels = GameConfig::Instance()->itemCollectionData->listItemCollection;
+    int rock = 0;
+    while (levels[rock].rockType == RockType::None) {
+        ++rock;
+    }
+    GameplayMenu* menu = Open(rock);
+    EXPECT_FALSE(menu->playerInput->gameObject()->activeSelf());
+    EXPECT_FALSE(menu->progressStars->gameObject()->activeSelf());
+    ASSERT_TRUE(test.StepUntil([] { return GameManager::Instance()->isSmashingEgg; }, 300));
+    EXPECT_TRUE(menu->dragHammerContent->activeSelf());
+    EXPECT_FALSE(menu->tapGiftContent->activeSelf());
+    EXPECT_FALSE(menu->zoomRotateContent->activeSelf());
+}
+
