@@ -196,6 +196,9 @@ void HammerController::ReturnItem(Engine::Transform* item) {
     Engine::Tween::LocalMove(item, glm::vec3(0.0f), kReturnSeconds)
         .SetEase(Engine::Ease::Linear)
         .OnComplete([self, activation, table] {
+            if (!self || self->activation_ != activation) {
+                return;  // another level has started meanwhile
+            }
             if (PlayerMovement* turntable = table.Get()) {
                 turntable->AutoRotate(AutoRotateStatus::On);
             }
@@ -205,9 +208,7 @@ void HammerController::ReturnItem(Engine::Transform* item) {
             if (GameplayMenu* menu = Menu()) {
                 menu->OpenBonusContent(false, true);
             }
-            if (self && self->activation_ == activation) {
-                self->EndSmashing();
-            }
+            self->EndSmashing();
         });
 }
 
