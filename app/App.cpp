@@ -3,12 +3,16 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "app/FrameDriver.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "content/Content.h"
 #include "content/remote/RemoteDefaults.h"
@@ -43,6 +47,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The step of a bot's run unless --fixed-dt says otherwise: the game's 60 frames a second.
+constexpr double kBotFixedDt = 1.0 / 60.0;
+
 // What the loop drives besides the world: the window (none when headless without a
 // screenshot) and the renderer that can read the frame back.
 struct Output {
@@ -73,8 +80,10 @@ bool WriteScreenshot(const Output& output) {
     return true;
 }
 
-// Runs frames until the frame budget is spent or the game asks to quit; returns the exit code.
-int RunLoop(Engine::World& world, const Options& options, const Output& output) {
+// Runs frames until the frame budget is spent, the driver (a bot) has finished or the game asks
+// to quit; returns the exit code.
+int RunLoop(Engine::World& world, const Options& options, const Output& output,
+            FrameDriver* driver) {
     auto last = Clock::now();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         double dt = options.fixedDt;
@@ -86,16 +95,32 @@ int RunLoop(Engine::World& world, const Options& options, const Output& output) 
         if (output.window) {
             output.window->PumpEvents();
         }
-        world.Frame(dt);
-        const bool lastFrame =
-            world.quitRequested() || (options.frames >= 0 && frame + 1 == options.frames);
+        const bool inUntilScene =
+            !options.untilScene.empty() && world.activeScene().name() == options.untilScene;
+        if (driver) {
+            driver->BeforeFrame(world);
+            try {
+                world.Frame(dt);
+            } catch (const std::exception& error) {
+                return driver->Finish({false, error.what()});
+            }
+            driver->AfterFrame(world);
+        } else {
+            world.Frame(dt);
+        }
+        const bool driverDone = driver && driver->Finished();
+        const bool lastFrame = world.quitRequested() || inUntilScene || driverDone ||
+                               (options.frames >= 0 && frame + 1 == options.frames);
         if (lastFrame && !output.screenshot.empty() && !WriteScreenshot(output)) {
             return 1;
         }
         if (output.window && !output.window->offscreen()) {
             output.window->SwapBuffers();
         }
-        if (world.quitRequested()) {
+        if (driver && (driverDone || world.quitRequested())) {
+            return driver->Finish({!driverDone, {}});
+        }
+        if (world.quitRequested() || inUntilScene) {
             break;
         }
         const int fps = world.time().targetFrameRate;
@@ -103,6 +128,10 @@ int RunLoop(Engine::World& world, const Options& options, const Output& output) 
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
                                                     std::chrono::duration<double>(1.0 / fps)));
         }
+    }
+    if (driver) {
+        // The frame budget (--frames) ran out first.
+        return driver->Finish({false, {}});
     }
     return 0;
 }
@@ -142,6 +171,14 @@ int DumpRemote() {
         config->Shutdown(std::chrono::seconds(3));
     }
     return 0;
+}
+
+// The bot the command line asks for, or none.
+std::unique_ptr<FrameDriver> MakeDriver(const Options& options) {
+    if (options.monkeySeconds > 0.0) {
+        return std::make_unique<Monkey>(options.monkeySeconds, options.fixedDt, *options.seed);
+    }
+    return nullptr;
 }
 
 // Points the outside-world services at what the command line asked for.
@@ -184,6 +221,16 @@ int RunApp(int argc, char** argv) {
     Options options = parsed.options;
     if (!options.screenshot.empty() && options.frames < 0) {
         options.frames = 1;
+    }
+    const bool bot = options.autoplayLevels > 0 || options.monkeySeconds > 0.0;
+    if (bot) {
+        // Bots run at a fixed step from a known seed, so a run can be played again exactly.
+        if (options.fixedDt <= 0.0) {
+            options.fixedDt = kBotFixedDt;
+        }
+        if (!options.seed) {
+            options.seed = std::random_device()();
+        }
     }
 
     Engine::Application::SetHeadless(options.headless);
@@ -251,7 +298,8 @@ int RunApp(int argc, char** argv) {
             exitCode = 2;
         } else {
             world.LoadScene(scene);
-            exitCode = RunLoop(world, options, output);
+            std::unique_ptr<FrameDriver> driver = MakeDriver(options);
+            exitCode = RunLoop(world, options, output, driver.get());
         }
         // Remote work still running gets a bounded moment to finish while the world exists.
         if (auto* config = world.GetSystem<Engine::Cloud::RemoteConfig>()) {

@@ -196,6 +196,33 @@ const std::vector<OptionEntry>& Entries() {
              o.adLatency = seconds;
              return std::string();
          }},
+        {"--autoplay", "N", "let the bot play N levels from the saved state (fixed step)",
+         [](Options& o, std::string_view v) {
+             int levels = 0;
+             if (!ParseNumber(v, levels) || levels < 1 || levels > 1000) {
+                 return fmt::format("--autoplay needs a number of levels from 1 to 1000, not '{}'",
+                                    v);
+             }
+             o.autoplayLevels = levels;
+             return std::string();
+         }},
+        {"--monkey", "SECONDS", "press, drag and go back at random for SECONDS of game time",
+         [](Options& o, std::string_view v) {
+             double seconds = 0.0;
+             if (!ParseNumber(v, seconds) || !(seconds > 0.0 && seconds <= 86400.0)) {
+                 return fmt::format("--monkey needs seconds from 0 to 86400, not '{}'", v);
+             }
+             o.monkeySeconds = seconds;
+             return std::string();
+         }},
+        {"--until-scene", "NAME", "exit 0 once the first frame of the scene NAME has run",
+         [](Options& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("--until-scene needs a scene name");
+             }
+             o.untilScene = std::string(v);
+             return std::string();
+         }},
     };
     return specs;
 }
@@ -271,6 +298,9 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
         if (std::string error = option->apply(result.options, value); !error.empty()) {
             return fail(error);
         }
+    }
+    if (result.options.autoplayLevels > 0 && result.options.monkeySeconds > 0.0) {
+        return fail("--autoplay and --monkey cannot run together");
     }
     return result;
 }

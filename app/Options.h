@@ -37,6 +37,11 @@ struct Options {
     AdsOption ads = AdsOption::Simulated;
     std::optional<double> adFill;     // QA: fill rate of the simulated ad networks, 0 to 1
     std::optional<double> adLatency;  // QA: their load latency in seconds
+    // Bots (at most one): play N levels, or press at random for this many seconds of game time.
+    int autoplayLevels = 0;
+    double monkeySeconds = 0.0;
+    // Exit 0 right after the first frame of this scene has run (start-up measurements).
+    std::string untilScene;
 };
 
 struct ParseResult {

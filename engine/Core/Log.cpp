@@ -147,4 +147,11 @@ void LogCapture::Clear() {
     lines_.clear();
 }
 
+std::vector<LogLine> LogCapture::Take() {
+    std::vector<LogLine> taken;
+    std::lock_guard lock(State().mutex);
+    taken.swap(lines_);
+    return taken;
+}
+
 }  // namespace Engine

@@ -67,6 +67,9 @@ public:
     // Number of captured lines of `level`.
     int Count(LogLevel level) const;
     void Clear();
+    // The lines captured so far, which are then forgotten, in one step: a line logged by another
+    // thread meanwhile is in this result or in the next one, never lost.
+    std::vector<LogLine> Take();
 
     void Append(LogLevel level, std::string_view text);
 

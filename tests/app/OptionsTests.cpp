@@ -83,6 +83,23 @@ TEST(Options, ParsesTheServiceOptions) {
     EXPECT_FALSE(defaults.options.adFill);
 }
 
+TEST(Options, BotsAndTheStartUpStop) {
+    const ParseResult autoplay = Parse({"--headless", "--autoplay", "10", "--seed=1"});
+    ASSERT_EQ(autoplay.status, Status::Run) << autoplay.message;
+    EXPECT_EQ(autoplay.options.autoplayLevels, 10);
+    EXPECT_EQ(autoplay.options.monkeySeconds, 0.0);
+
+    const ParseResult monkey = Parse({"--monkey=2.5", "--until-scene", "GamePlay"});
+    ASSERT_EQ(monkey.status, Status::Run) << monkey.message;
+    EXPECT_EQ(monkey.options.monkeySeconds, 2.5);
+    EXPECT_EQ(monkey.options.autoplayLevels, 0);
+    EXPECT_EQ(monkey.options.untilScene, "GamePlay");
+
+    for (const char* name : {"--autoplay N", "--monkey SECONDS", "--until-scene NAME"}) {
+        EXPECT_NE(HelpText().find(name), std::string::npos) << name;
+    }
+}
+
 TEST(Options, HelpAndVersionExitSuccessfully) {
     EXPECT_EQ(Parse({"--help"}).status, Status::ExitSuccess);
     EXPECT_NE(Parse({"--help"}).message.find("--frames N"), std::string::npos);
@@ -124,6 +141,12 @@ TEST(Options, BadInputIsAUsageErrorNamingTheProblem) {
         {{"--ad-fill", "1.5"}, "--ad-fill"},
         {{"--ad-fill", "nan"}, "--ad-fill"},
         {{"--ad-latency", "-1"}, "--ad-latency"},
+        {{"--autoplay", "0"}, "--autoplay needs"},
+        {{"--autoplay", "two"}, "--autoplay needs"},
+        {{"--monkey", "0"}, "--monkey needs"},
+        {{"--monkey", "inf"}, "--monkey needs"},
+        {{"--until-scene="}, "--until-scene needs"},
+        {{"--autoplay", "3", "--monkey", "5"}, "cannot run together"},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);

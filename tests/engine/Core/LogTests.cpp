@@ -19,3 +19,20 @@ TEST(Log, CapturesLinesAndCanBeSwitchedOff) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "shown"));
     Log::SetConsoleEnabled(true);
 }
+
+TEST(Log, TakeHandsOverEachLineOnce) {
+    Log::SetConsoleEnabled(false);
+    LogCapture capture;
+    Log::Info("one");
+    Log::Error("two");
+    const std::vector<LogLine> first = capture.Take();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[1].level, LogLevel::Error);
+    EXPECT_EQ(first[1].text, "two");
+    Log::Warning("three");
+    const std::vector<LogLine> second = capture.Take();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].text, "three");
+    EXPECT_TRUE(capture.Take().empty());
+    Log::SetConsoleEnabled(true);
+}
