@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/SaveFiles.h"
+
+struct ItemCollectionInfo;
+
+namespace Shinebox {
+
+// How a level plays, as the bot reports it. A record that is several at once is named by what
+// shapes its course most: a rock first (hammer, relic), then a gift, foam, special.
+enum class LevelKind { Normal, Foam, Rock, Gift, Special };
+LevelKind KindOf(const ItemCollectionInfo& record);
+const char* ToString(LevelKind kind);
+
+// What a won level changes in the saves, read from the save files.
+struct SavedProgress {
+    std::int32_t currentLevel = 0;
+    std::vector<std::int32_t> collected;  // ListItemCollectedID
+    std::int32_t cabinets = 1;            // CabinetCollectionCount
+    std::int32_t theme = 1;               // CurrentTheme
+    std::vector<std::int32_t> guns{0};    // ListGunUnlockedID
+    std::map<std::int32_t, SavedLevelStats> levels;
+};
+SavedProgress ReadProgress(const SaveFiles& saves);
+
+// The facts of a level that decide what its victory saves.
+struct LevelFacts {
+    std::int32_t index = 0;  // the level index played (CurrentLevel at its set-up)
+    bool rock = false;
+    bool special = false;
+    bool decor = false;
+    std::int32_t giftSkin = 0;  // skinGiftBoxID
+    // Gun skins the remote skin list holds (a gift whose gun is owned while all are owned gives
+    // the item instead).
+    std::size_t remoteSkinCount = 0;
+};
+LevelFacts FactsOf(const ItemCollectionInfo& record, std::int32_t index,
+                   std::size_t remoteSkinCount);
+
+// The rules a victory's saves follow: the level index one further; at 21 a second room (one
+// more cabinet collection, the theme the new count); the item collected when the level is an
+// ordinary one, a kept relic, or a gift whose gun is owned while all guns are owned, and not
+// otherwise; the level's play and victory counts one further. `before` is read at the level's
+// start, `after` once the flow has advanced the level. One message per rule broken.
+std::vector<std::string> CheckVictorySaves(const LevelFacts& level, const SavedProgress& before,
+                                           const SavedProgress& after);
+
+}  // namespace Shinebox

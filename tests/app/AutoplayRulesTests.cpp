@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "app/AutoplayRules.h"
+#include "game/config/ItemCollectionInfo.h"
+
+using namespace Shinebox;
+
+namespace {
+
+TEST(AutoplayRules, NamesALevelByWhatShapesItsCourse) {
+    struct Case {
+        RockType rock;
+        std::int32_t gift;
+        bool foam;
+        bool special;
+        LevelKind kind;
+    };
+    const Case cases[] = {
+        {RockType::None, 0, false, false, LevelKind::Normal},
+        {RockType::None, 0, true, false, LevelKind::Foam},
+        {RockType::Vertical, 0, true, true, LevelKind::Rock},
+        {RockType::None, 2, true, false, LevelKind::Gift},
+        {RockType::None, 0, true, true, LevelKind::Foam},
+        {RockType::None, 0, false, true, LevelKind::Special},
+    };
+    for (const Case& c : cases) {
+        ItemCollectionInfo record;
+        record.rockType = c.rock;
+        record.skinGiftBoxID = c.gift;
+        record.isFoamLevel = c.foam;
+        record.isSpecialLevel = c.special;
+        EXPECT_EQ(KindOf(record), c.kind) << ToString(c.kind);
+    }
+}
+
+// The saves before level `index` and after a victory that followed every rule.
+struct Won {
+    SavedProgress before;
+    SavedProgress after;
+    Won(std::int32_t index, bool collects) {
+        before.currentLevel = index;
+        before.collected = {0};
+        before.levels[index] = {2, 1};
+        after = before;
+        after.currentLevel = index + 1;
+        if (collects) {
+            after.collected.push_back(index);
+        }
+        after.levels[index] = {3, 2};
+    }
+};
+
+LevelFacts Facts(std::int32_t index) {
+    LevelFacts facts;
+    facts.index = index;
+    facts.remoteSkinCount = 5;
+    return facts;
+}
+
+TEST(AutoplayRules, AVictoryThatFollowsTheRulesPasses) {
+    EXPECT_TRUE(CheckVictorySaves(Facts(4), Won(4, true).before, Won(4, true).after).empty());
+
+    LevelFacts decor = Facts(10);
+    decor.decor = true;
+    EXPECT_TRUE(CheckVictorySaves(decor, Won(10, false).before, Won(10, false).after).empty());
+
+    LevelFacts relic = Facts(5);
+    relic.rock = true;
+    EXPECT_TRUE(CheckVictorySaves(relic, Won(5, true).before, Won(5, true).after).empty());
+
+    // A first play: the level had no record yet.
+    Won first(0, true);
+    first.before.collected.clear();
+    first.before.levels.clear();
+    first.after.collected = {0};
+    first.after.levels[0] = {1, 1};
+    EXPECT_TRUE(CheckVictorySaves(Facts(0), first.before, first.after).empty());
+}
+
+TEST(AutoplayRules, TheSecondRoomOpensWhenTheLevelIndexReaches21) {
+    Won twenty(20, true);
+    twenty.after.cabinets = 2;
+    twenty.after.theme = 2;
+    EXPECT_TRUE(CheckVictorySaves(Facts(20), twenty.before, twenty.after).empty());
+
+    Won noRoom(20, true);
+    EXPECT_EQ(CheckVictorySaves(Facts(20), noRoom.before, noRoom.after).size(), 1u);
+    Won early(19, true);
+    early.after.cabinets = 2;
+    early.after.theme = 2;
+    EXPECT_EQ(CheckVictorySaves(Facts(19), early.before, early.after).size(), 1u);
+}
+
+TEST(AutoplayRules, PastTheLastLevelTheLastOneIsPlayedAgain) {
+    Won last(39, true);
+    last.before.currentLevel = 40;  // the victory on 39 saved 40; the set-up plays 39 again
+    last.after.currentLevel = 40;
+    EXPECT_TRUE(CheckVictorySaves(Facts(39), last.before, last.after).empty());
+    const std::vector<std::string> broken = CheckVictorySaves(Facts(38), last.before, last.after);
+    ASSERT_FALSE(broken.empty());
+    EXPECT_EQ(broken[0], "the saved level index was 40 when level index 38 started");
+}
+
+TEST(AutoplayRules, AGiftGivesTheItemOnlyWhenItsGunAndEveryGunAreOwned) {
+    LevelFacts gift = Facts(8);
+    gift.giftSkin = 2;
+    Won notOwned(8, false);
+    EXPECT_TRUE(CheckVictorySaves(gift, notOwned.before, notOwned.after).empty());
+    Won wrongly(8, true);
+    EXPECT_EQ(CheckVictorySaves(gift, wrongly.before, wrongly.after).size(), 1u);
+
+    Won allOwned(8, true);
+    allOwned.before.guns = {0, 1, 2, 3, 4};
+    allOwned.after.guns = allOwned.before.guns;
+    EXPECT_TRUE(CheckVictorySaves(gift, allOwned.before, allOwned.after).empty());
+    // Owned, but not every gun: the popup grants another one, the item is not collected.
+    Won someOwned(8, false);
+    someOwned.before.guns = {0, 2};
+    EXPECT_TRUE(CheckVictorySaves(gift, someOwned.before, someOwned.after).empty());
+}
+
+TEST(AutoplayRules, EachBrokenRuleIsReported) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(SavedProgress&);
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"not advanced", [](SavedProgress& p) { p.currentLevel = 4; }, "level index is 4, not 5"},
+        {"advanced twice", [](SavedProgress& p) { p.currentLevel = 6; }, "is 6, not 5"},
+        {"not collected", [](SavedProgress& p) { p.collected = {0}; }, "not in the collection"},
+        {"lost an item", [](SavedProgress& p) { p.collected = {4}; }, "0 left the collection"},
+        {"no victory counted",
+         [](SavedProgress& p) {
+             p.levels[4] = {3, 1};
+         },
+         "3 plays and 1"},
+        {"no play counted",
+         [](SavedProgress& p) {
+             p.levels[4] = {2, 2};
+         },
+         "2 plays and 2"},
+        {"a room too many", [](SavedProgress& p) { p.cabinets = 2; }, "cabinet collections 2"},
+    };
+    for (const Case& c : cases) {
+        Won won(4, true);
+        c.breakIt(won.after);
+        const std::vector<std::string> broken = CheckVictorySaves(Facts(4), won.before, won.after);
+        ASSERT_EQ(broken.size(), 1u) << c.name;
+        EXPECT_NE(broken[0].find(c.fragment), std::string::npos) << c.name << ": " << broken[0];
+    }
+    Won special(14, false);
+    special.after.collected.push_back(14);
+    LevelFacts facts = Facts(14);
+    facts.special = true;
+    EXPECT_EQ(CheckVictorySaves(facts, special.before, special.after).size(), 1u);
+}
+
+}  // namespace
