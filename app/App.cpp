@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/FrameDriver.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
@@ -29,6 +30,7 @@
 #include "engine/Platform/Packages.h"
 #include "engine/Platform/Reachability.h"
 #include "engine/Platform/Screen.h"
+#include "engine/Platform/SystemInfo.h"
 #include "engine/Platform/Web.h"
 #include "engine/Platform/Window.h"
 #include "engine/Render/GlRenderBackend.h"
@@ -177,6 +179,15 @@ int DumpRemote() {
 std::unique_ptr<FrameDriver> MakeDriver(const Options& options) {
     if (options.monkeySeconds > 0.0) {
         return std::make_unique<Monkey>(options.monkeySeconds, options.fixedDt, *options.seed);
+    }
+    if (options.autoplayLevels > 0) {
+        Autoplay::Settings settings;
+        settings.levels = options.autoplayLevels;
+        settings.fixedDt = options.fixedDt;
+        settings.seed = *options.seed;
+        settings.dataFolder = Engine::Application::persistentDataPath();
+        settings.deviceId = Engine::SystemInfo::deviceUniqueIdentifier();
+        return std::make_unique<Autoplay>(settings);
     }
     return nullptr;
 }

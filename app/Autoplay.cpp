@@ -1,0 +1,693 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/core.h>
+
+#include "app/PopupChoice.h"
+#include "app/UiTargets.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Time.h"
+#include "engine/Core/Transform.h"
+#include "engine/Core/World.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/Physics.h"
+#include "engine/Platform/Input.h"
+#include "engine/Platform/Screen.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Mesh.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/EventSystem.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Selectable.h"
+#include "engine/UI/Text.h"
+#include "game/Canvas/BaseUI.h"
+#include "game/ads/AdsFake.h"
+#include "game/config/ItemCollectionInfo.h"
+#include "game/config/RemoteConfigManager.h"
+#include "game/gameplay/Cleaner.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayMenu.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/gameplay/PlayerInput.h"
+#include "game/gameplay/Smashing.h"
+
+namespace Shinebox {
+namespace {
+
+using GamePlayState = GameManager::GamePlayState;
+
+constexpr int kFinger = 0;
+// The strike that frees the item from its rock.
+constexpr int kStrikesToFree = 11;
+// The stream's reach, as the gun casts it.
+constexpr float kStreamLength = 100.0f;
+// Frames between two choices of where to wash.
+constexpr long kPickEvery = 12;
+// Pixels the finger keeps from the touch panel's edges before it lifts and presses again.
+constexpr float kPanelMargin = 30.0f;
+// Frames a popup is given to open before its buttons are pressed, and between two presses.
+constexpr long kPopupSettle = 36;
+constexpr long kBetweenTaps = 20;
+constexpr long kSaveReadEvery = 15;
+// Seconds the bot waits, after a popup it needs went missing, for the flow to advance anyway.
+constexpr double kMissingGrace = 2.0;
+
+GameManager* LiveFlow() {
+    return Engine::World::Current().FindObjectOfType<GameManager>();
+}
+
+GameplayMenu* ShownMenu() {
+    return Engine::World::Current().FindObjectOfType<GameplayMenu>();
+}
+
+std::optional<glm::vec2> Project(const Engine::Camera& camera, const glm::vec3& world) {
+    const glm::vec3 screen = camera.WorldToScreenPoint(world);
+    if (!(screen.z > 0.0f)) {
+        return std::nullopt;
+    }
+    return glm::vec2(screen);
+}
+
+bool OnScreen(const glm::vec2& point) {
+    return point.x >= 0.0f && point.y >= 0.0f &&
+           point.x < static_cast<float>(Engine::Screen::width()) &&
+           point.y < static_cast<float>(Engine::Screen::height());
+}
+
+std::size_t RemoteSkinCount() {
+    const auto* remote =
+        Engine::World::Current().FindObjectOfType<Halvek::RemoteService::RemoteConfigManager>();
+    return remote ? remote->GetSkinConfig()->ListTotalSkin.size() : 0;
+}
+
+// The transform of the item's mesh that the cleaner paints.
+Engine::Transform* PaintedMeshTransform(Engine::GameObject* item,
+                                        const std::shared_ptr<Engine::Mesh>& mesh) {
+    if (!item || !mesh) {
+        return nullptr;
+    }
+    for (Engine::MeshFilter* filter : item->GetComponentsInChildren<Engine::MeshFilter>(true)) {
+        if (filter->mesh() == mesh) {
+            return filter->transform();
+        }
+    }
+    return nullptr;
+}
+
+// A point of the screen where the finger meets no interface element (3D objects only).
+std::optional<glm::vec2> FreePoint() {
+    const float w = static_cast<float>(Engine::Screen::width());
+    const float h = static_cast<float>(Engine::Screen::height());
+    for (int ring = 0; ring < 6; ++ring) {
+        for (int i = -ring; i <= ring; ++i) {
+            for (const glm::vec2 step : {glm::vec2(i, -ring), glm::vec2(i, ring),
+                                         glm::vec2(-ring, i), glm::vec2(ring, i)}) {
+                const glm::vec2 point(w * 0.5f + step.x * w * 0.03f, h * 0.5f + step.y * h * 0.04f);
+                if (OnScreen(point) && !Engine::UI::EventSystem::RaycastTop(point)) {
+                    return point;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Names a control by its object and its label, for choosing among a popup's buttons.
+std::string ControlName(const Engine::UI::Selectable& control) {
+    std::string name = control.gameObject()->name();
+    if (const auto* label = control.gameObject()->GetComponentInChildren<Engine::UI::Text>()) {
+        name += " " + label->text();
+    }
+    return name;
+}
+
+std::string LevelName(int index) {
+    return fmt::format("level {} (index {})", index + 1, index);
+}
+
+}  // namespace
+
+void Autoplay::Hand::Press(glm::vec2 point) {
+    Engine::Input::PointerDown(kFinger, point);
+    down = true;
+    at = point;
+}
+
+void Autoplay::Hand::Move(glm::vec2 point) {
+    Engine::Input::PointerMove(kFinger, point);
+    at = point;
+}
+
+void Autoplay::Hand::Release() {
+    if (down) {
+        Engine::Input::PointerUp(kFinger, at);
+        down = false;
+    }
+}
+
+void Autoplay::Hand::Click(glm::vec2 point) {
+    Release();
+    Press(point);
+    releaseNext = true;
+}
+
+Autoplay::Autoplay(Settings settings) : settings_(std::move(settings)) {}
+
+Autoplay::~Autoplay() = default;
+
+std::optional<SavedProgress> Autoplay::TryReadProgress() {
+    const SaveFiles saves(settings_.dataFolder, settings_.deviceId);
+    if (!saves.Exists("CurrentLevel")) {
+        return std::nullopt;
+    }
+    try {
+        return ReadProgress(saves);
+    } catch (const std::exception& error) {
+        Fail(fmt::format("the save files cannot be read: {}", error.what()));
+        return std::nullopt;
+    }
+}
+
+void Autoplay::Fail(std::string why) {
+    std::printf("autoplay: FAILED: %s\n", why.c_str());
+    std::fflush(stdout);
+    failures_.push_back(std::move(why));
+    hand_.Release();
+    phase_ = Phase::Done;
+}
+
+void Autoplay::Stop(std::string why) {
+    std::printf("autoplay: stopping: %s\n", why.c_str());
+    std::fflush(stdout);
+    stoppedAt_ = std::move(why);
+    hand_.Release();
+    phase_ = Phase::Done;
+}
+
+void Autoplay::BeforeFrame(Engine::World& /*world*/) {
+    if (!haveBefore_) {
+        // The saved state the run starts from (a first run has no files yet: the defaults).
+        if (std::optional<SavedProgress> progress = TryReadProgress()) {
+            before_ = *progress;
+        }
+        haveBefore_ = true;
+    }
+    if (hand_.releaseNext) {
+        hand_.releaseNext = false;
+        hand_.Release();
+        return;
+    }
+    if (phase_ == Phase::Done || CloseAd()) {
+        return;
+    }
+    switch (phase_) {
+        case Phase::WaitLevel:
+            WaitLevel();
+            break;
+        case Phase::Play:
+            if (GameManager* flow = flow_.Get()) {
+                Play(*flow);
+            } else {
+                Fail(fmt::format("{}: the level flow went away during play",
+                                 LevelName(level_.index)));
+            }
+            break;
+        case Phase::AfterVictory:
+            AfterVictory(flow_.Get());
+            break;
+        case Phase::Done:
+            break;
+    }
+}
+
+void Autoplay::AfterFrame(Engine::World& /*world*/) {
+    ++frame_;
+    watch_.Poll();
+    const GameManager* flow = flow_.Get();
+    const bool won =
+        phase_ == Phase::AfterVictory ||
+        (phase_ == Phase::Play && flow && flow->gameplayStatus == GamePlayState::victory);
+    for (std::string& screen : watch_.TakeMissingPushes()) {
+        if (won) {
+            missingAfterVictory_.push_back(std::move(screen));
+            if (missingSince_ < 0) {
+                missingSince_ = frame_;
+            }
+        }
+    }
+}
+
+bool Autoplay::Finished() const {
+    return phase_ == Phase::Done;
+}
+
+bool Autoplay::CloseAd() {
+    bool adUp = false;
+    for (AdsFake* ad : Engine::World::Current().FindObjectsOfType<AdsFake>()) {
+        if (ad->gameObject()->name().find("Banner") != std::string::npos) {
+            continue;
+        }
+        adUp = true;
+        Engine::UI::Button* close = ad->closeButton.Get();
+        if (!ad->closeButtonShown() || !close) {
+            continue;
+        }
+        if (std::optional<glm::vec2> point = PressPointOf(close->gameObject())) {
+            hand_.Click(*point);
+            return true;
+        }
+    }
+    if (adUp) {
+        // Wait for the ad's countdown with the finger lifted.
+        hand_.Release();
+    }
+    return adUp;
+}
+
+bool Autoplay::PressPopupButton() {
+    std::vector<Halvek::UIManager::BaseUI*> popups;
+    for (Halvek::UIManager::BaseUI* screen :
+         Engine::World::Current().FindObjectsOfType<Halvek::UIManager::BaseUI>()) {
+        if (!dynamic_cast<GameplayMenu*>(screen)) {
+            popups.push_back(screen);
+        }
+    }
+    if (popups.empty()) {
+        popupSeen_ = -1;
+        return false;
+    }
+    if (popupSeen_ < 0) {
+        popupSeen_ = frame_;
+    }
+    if (frame_ - popupSeen_ < kPopupSettle) {
+        hand_.Release();
+        return true;
+    }
+    // The top one first: the last in creation order of the highest layer.
+    std::stable_sort(popups.begin(), popups.end(), [](const auto* a, const auto* b) {
+        return static_cast<int>(a->uiType) > static_cast<int>(b->uiType);
+    });
+    const std::vector<Pressable> pressables = VisiblePressables();
+    for (Halvek::UIManager::BaseUI* popup : popups) {
+        std::vector<std::string> names;
+        std::vector<glm::vec2> points;
+        for (const Pressable& pressable : pressables) {
+            if (pressable.control->transform()->IsChildOf(popup->transform())) {
+                names.push_back(ControlName(*pressable.control));
+                points.push_back(pressable.point);
+            }
+        }
+        const int choice = ChooseContinueButton(names);
+        if (choice >= 0) {
+            std::printf("autoplay: %s: pressing \"%s\"\n", ToString(popup->uiName).c_str(),
+                        names[static_cast<std::size_t>(choice)].c_str());
+            hand_.Click(points[static_cast<std::size_t>(choice)]);
+            // Give the popup time to close before looking again.
+            popupSeen_ = frame_;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::TapShell() {
+    if (frame_ < nextTap_) {
+        return false;
+    }
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) {
+        return false;
+    }
+    for (CrackObjectController* shell :
+         Engine::World::Current().FindObjectsOfType<CrackObjectController>()) {
+        if (!shell->canTap) {
+            continue;
+        }
+        const std::optional<glm::vec2> point = Project(*camera, shell->transform()->position());
+        if (point && OnScreen(*point) && !Engine::UI::EventSystem::RaycastTop(*point)) {
+            hand_.Click(*point);
+            nextTap_ = frame_ + kBetweenTaps;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplay::WaitLevel() {
+    GameManager* flow = LiveFlow();
+    if (flow && flow != flow_.Get()) {
+        sawNotPlaying_ = true;  // a new scene's level flow
+    }
+    if (flow && flow->gameplayStatus != GamePlayState::playing) {
+        sawNotPlaying_ = true;
+    }
+    if (flow && sawNotPlaying_ && flow->gameplayStatus == GamePlayState::playing &&
+        flow->LevelRecord()) {
+        StartLevel(*flow);
+        return;
+    }
+    if (PressPopupButton()) {
+        return;
+    }
+    if (Seconds(frame_ - phaseStart_) > settings_.waitLimit) {
+        std::string missing;
+        for (const std::string& name : watch_.missingScreens()) {
+            missing += (missing.empty() ? "" : ", ") + name;
+        }
+        if (!flow && !missing.empty()) {
+            Stop(
+                fmt::format("no level started within {:.0f} s; the game asked for {}, not built "
+                            "yet",
+                            settings_.waitLimit, missing));
+        } else {
+            Fail(fmt::format("no level started within {:.0f} s", settings_.waitLimit));
+        }
+    }
+}
+
+void Autoplay::StartLevel(GameManager& flow) {
+    flow_ = Engine::Ref<GameManager>(&flow);
+    sawNotPlaying_ = false;
+    const ItemCollectionInfo& record = *flow.LevelRecord();
+    level_ = LevelResult{};
+    level_.index = flow.currentLevel;
+    level_.kind = KindOf(record);
+    facts_ = FactsOf(record, flow.currentLevel, RemoteSkinCount());
+    levelStart_ = frame_;
+    levelStartTime_ = Engine::Time::timeAsDouble();
+    target_.reset();
+    pickerMesh_.reset();
+    steer_.Forget();
+    hammerTime_ = 0.0;
+    missingAfterVictory_.clear();
+    missingSince_ = -1;
+    popupSeen_ = -1;
+    advanced_ = false;
+    phase_ = Phase::Play;
+    phaseStart_ = frame_;
+}
+
+void Autoplay::Play(GameManager& flow) {
+    if (Seconds(frame_ - levelStart_) > settings_.levelTimeLimit) {
+        Fail(fmt::format("{} ({}) ran past {:.0f} s without a victory (clean {:.3f} of {:.3f})",
+                         LevelName(level_.index), ToString(level_.kind), settings_.levelTimeLimit,
+                         Cleaner::clean,
+                         flow.LevelRecord() ? flow.LevelRecord()->cleanPercent : 0.0f));
+        return;
+    }
+    if (flow.gameplayStatus == GamePlayState::victory) {
+        level_.frames = frame_ - levelStart_;
+        level_.gameSeconds = Engine::Time::timeAsDouble() - levelStartTime_;
+        level_.stars = flow.starCollected;
+        level_.clean = Cleaner::clean;
+        hand_.Release();
+        phase_ = Phase::AfterVictory;
+        phaseStart_ = frame_;
+        nextSaveRead_ = frame_;
+        return;
+    }
+    if (flow.isGameOver) {
+        // The end of a pass or a gun switch: input is ignored now.
+        hand_.Release();
+        return;
+    }
+    if (level_.kind == LevelKind::Rock && flow.isSmashingEgg) {
+        const HammerController* hammer =
+            Engine::World::Current().FindObjectOfType<HammerController>();
+        if (hammer && hammer->currCrackCount < kStrikesToFree) {
+            Hammer();
+            return;
+        }
+    }
+    if (GameplayMenu* menu = ShownMenu()) {
+        Wash(flow, *menu);
+    } else {
+        hand_.Release();
+    }
+}
+
+void Autoplay::Hammer() {
+    if (!hand_.down || onPanel_) {
+        if (hand_.down) {
+            hand_.Release();
+            return;
+        }
+        const std::optional<glm::vec2> point = FreePoint();
+        if (!point) {
+            return;
+        }
+        hand_.Press(*point);
+        onPanel_ = false;
+        hammerCentre_ = *point;
+        hammerTime_ = 0.0;
+        return;
+    }
+    // A slow figure over the rock: the hammer turns with the drag and strikes whenever its probes
+    // touch a piece, so sweeping brings every piece under it in turn.
+    hammerTime_ += settings_.fixedDt;
+    const float w = static_cast<float>(Engine::Screen::width());
+    const float h = static_cast<float>(Engine::Screen::height());
+    const auto t = static_cast<float>(hammerTime_);
+    const glm::vec2 sweep(0.3f * w * std::sin(1.3f * t), 0.12f * h * std::sin(2.1f * t));
+    hand_.Move(hammerCentre_ + sweep);
+}
+
+void Autoplay::Wash(GameManager& flow, GameplayMenu& menu) {
+    auto& world = Engine::World::Current();
+    PlayerController* gun = world.FindObjectOfType<PlayerController>();
+    Cleaner* cleaner = world.FindObjectOfType<Cleaner>();
+    PlayerInput* input = menu.playerInput.Get();
+    Engine::Camera* camera =
+        gun && gun->mainCamera ? gun->mainCamera.Get() : Engine::Camera::main();
+    Engine::Transform* muzzle = gun ? gun->shootPoint.Get() : nullptr;
+    const std::shared_ptr<Engine::Mesh>& mesh =
+        cleaner ? cleaner->paint().mesh() : std::shared_ptr<Engine::Mesh>();
+    Engine::Transform* item = PaintedMeshTransform(flow.targetObject.Get(), mesh);
+    if (!input || !input->isActiveAndEnabled() || !camera || !muzzle || !item) {
+        // The touch panel is hidden or the item is not ready to wash (rock phases, set-up).
+        hand_.Release();
+        return;
+    }
+    if (mesh != pickerMesh_) {
+        const float scale = std::max(item->lossyScale().x, 1e-6f);
+        picker_.Setup(mesh->vertices(), mesh->normals(), cleaner->cleaningRadius / scale);
+        pickerMesh_ = mesh;
+        target_.reset();
+    }
+    // Bubbles are the foam's, not the item: rays go through them.
+    const Engine::LayerMask rays = Engine::Physics::kAllLayers & ~cleaner->bubbleLayer;
+    const glm::vec3 from = muzzle->position();
+    const float radius = cleaner->cleaningRadius;
+    const glm::mat4& toWorld = item->localToWorldMatrix();
+    const auto reaches = [&](const glm::vec3& point) {
+        const glm::vec3 toPoint = point - from;
+        const float distance = glm::length(toPoint);
+        if (distance < 1e-4f) {
+            return false;
+        }
+        const auto hit = Engine::Physics::Raycast(from, toPoint, distance + radius, rays);
+        return hit && hit->gameObject() && hit->gameObject()->CompareTag("ToClean") &&
+               glm::distance(hit->point, point) < 0.5f * radius;
+    };
+    const std::vector<glm::vec4>& colors = mesh->colors();
+    const bool targetWashed =
+        target_ && (static_cast<std::size_t>(target_->vertex) >= colors.size() ||
+                    !DirtPicker::IsDirty(colors[static_cast<std::size_t>(target_->vertex)]));
+    if (!target_ || targetWashed || frame_ >= nextPick_) {
+        target_ = picker_.Pick(colors, toWorld, from, reaches, target_ ? target_->patch : -1);
+        nextPick_ = frame_ + kPickEvery;
+    } else {
+        // The item turns on its turntable.
+        target_->world = glm::vec3(
+            toWorld * glm::vec4(mesh->vertices()[static_cast<std::size_t>(target_->vertex)], 1.0f));
+    }
+
+    Engine::GameObject* panel = input->gameObject();
+    if (!hand_.down || !onPanel_) {
+        if (hand_.down) {
+            hand_.Release();
+            return;
+        }
+        if (const std::optional<glm::vec2> point = PressPointOf(panel)) {
+            hand_.Press(*point);
+            onPanel_ = true;
+            steer_.OnPress();
+        }
+        return;
+    }
+    if (!target_) {
+        return;  // nothing dirty in reach: keep the stream where it is while the item turns
+    }
+    const glm::vec3 forward = muzzle->forward();
+    const auto hit = Engine::Physics::Raycast(from, forward, kStreamLength, rays);
+    const glm::vec3 aim = hit ? hit->point : from + forward * glm::distance(from, target_->world);
+    const std::optional<glm::vec2> measured = Project(*camera, aim);
+    const std::optional<glm::vec2> wanted = Project(*camera, target_->world);
+    if (!measured || !wanted) {
+        return;
+    }
+    const glm::vec2 next = steer_.Step(hand_.at, *measured, *wanted);
+    const auto* rect = dynamic_cast<const Engine::UI::RectTransform*>(panel->transform());
+    const Engine::UI::Rect area = rect ? rect->worldRect() : Engine::UI::Rect{};
+    const bool inside = next.x > area.x + kPanelMargin && next.x < area.xMax() - kPanelMargin &&
+                        next.y > area.y + kPanelMargin && next.y < area.yMax() - kPanelMargin;
+    if (!inside || !OnScreen(next)) {
+        // Lift and press again in the middle: the next drag goes on from the aim reached.
+        hand_.Release();
+        return;
+    }
+    hand_.Move(next);
+}
+
+void Autoplay::AfterVictory(GameManager* flow) {
+    if (Seconds(frame_ - phaseStart_) > settings_.waitLimit) {
+        Fail(fmt::format("{} was won, but the game did not go on within {:.0f} s",
+                         LevelName(level_.index), settings_.waitLimit));
+        return;
+    }
+    if (frame_ >= nextSaveRead_ && !advanced_) {
+        nextSaveRead_ = frame_ + kSaveReadEvery;
+        if (std::optional<SavedProgress> progress = TryReadProgress()) {
+            if (progress->currentLevel != level_.index) {
+                advanced_ = true;
+                after_ = *progress;
+            }
+        }
+        if (phase_ == Phase::Done) {
+            return;
+        }
+    }
+    // The flow went on by itself (a popup's way back): the next level is being played.
+    GameManager* live = LiveFlow();
+    if (live && (live != flow || live->gameplayStatus != GamePlayState::playing)) {
+        sawNotPlaying_ = true;
+    }
+    if (live && sawNotPlaying_ && live->gameplayStatus == GamePlayState::playing && advanced_) {
+        FinishLevel(true);
+        if (phase_ != Phase::Done) {
+            StartLevel(*live);
+        }
+        return;
+    }
+    if (TapShell() || PressPopupButton()) {
+        return;
+    }
+    if (missingAfterVictory_.empty()) {
+        return;
+    }
+    const std::string& missing = missingAfterVictory_.front();
+    if (advanced_) {
+        // As the level screen's replay button does: the scene again, with the next level.
+        GameplayMenu* menu = ShownMenu();
+        Engine::UI::Button* replay = menu ? menu->replayButton.Get() : nullptr;
+        const std::optional<glm::vec2> point =
+            replay ? PressPointOf(replay->gameObject()) : std::nullopt;
+        if (!point) {
+            if (Seconds(frame_ - missingSince_) > kMissingGrace) {
+                FinishLevel(true);
+                Stop(
+                    fmt::format("after {} the game asked for {}, not built yet, and the level "
+                                "screen's replay button cannot be pressed",
+                                LevelName(level_.index), missing));
+            }
+            return;
+        }
+        FinishLevel(true);
+        if (phase_ == Phase::Done) {
+            return;
+        }
+        if (std::optional<SavedProgress> progress = TryReadProgress()) {
+            before_ = *progress;
+        }
+        std::printf("autoplay: %s is not built yet: replaying into the next level\n",
+                    missing.c_str());
+        hand_.Click(*point);
+        phase_ = Phase::WaitLevel;
+        phaseStart_ = frame_;
+        return;
+    }
+    if (Seconds(frame_ - missingSince_) > kMissingGrace) {
+        FinishLevel(false);
+        Stop(fmt::format("{} ({}) was won; the game goes on through {}, which is not built yet",
+                         LevelName(level_.index), ToString(level_.kind), missing));
+    }
+}
+
+void Autoplay::FinishLevel(bool checkSaves) {
+    results_.push_back(level_);
+    std::printf(
+        "level %d (index %d) %s: victory, %ld frames, %.1f s of game time, %d stars, "
+        "clean %.3f\n",
+        level_.index + 1, level_.index, ToString(level_.kind), level_.frames, level_.gameSeconds,
+        level_.stars, static_cast<double>(level_.clean));
+    std::fflush(stdout);
+    sawNotPlaying_ = false;
+    if (checkSaves) {
+        const std::vector<std::string> broken = CheckVictorySaves(facts_, before_, after_);
+        before_ = after_;
+        if (!broken.empty()) {
+            std::string all;
+            for (const std::string& rule : broken) {
+                all += (all.empty() ? "" : "; ") + rule;
+            }
+            Fail(fmt::format("{}: the saves break the rules: {}", LevelName(level_.index), all));
+            return;
+        }
+    }
+    if (static_cast<int>(results_.size()) >= settings_.levels) {
+        hand_.Release();
+        phase_ = Phase::Done;
+    }
+}
+
+int Autoplay::Finish(const End& end) {
+    hand_.Release();
+    watch_.Poll();
+    if (!end.exception.empty()) {
+        failures_.push_back("a frame threw: " + end.exception);
+    }
+    if (phase_ != Phase::Done) {
+        failures_.push_back(end.quit ? "the game quit before the levels were played"
+                                     : "the frame budget ran out before the levels were played");
+    }
+    for (const std::string& fault : watch_.faults()) {
+        failures_.push_back("the game logged: " + fault);
+    }
+    long frames = 0;
+    double seconds = 0.0;
+    for (const LevelResult& result : results_) {
+        frames += result.frames;
+        seconds += result.gameSeconds;
+    }
+    std::printf(
+        "autoplay: %zu of %d levels won (seed %u), %ld frames and %.1f s of game time "
+        "in levels, %ld frames in all\n",
+        results_.size(), settings_.levels, settings_.seed, frames, seconds, frame_);
+    if (!watch_.missingScreens().empty()) {
+        std::string names;
+        for (const std::string& name : watch_.missingScreens()) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        std::printf("autoplay: screens not built yet, asked for: %s\n", names.c_str());
+    }
+    if (!stoppedAt_.empty()) {
+        std::printf("autoplay: stopped early: %s\n", stoppedAt_.c_str());
+    }
+    if (failures_.empty()) {
+        std::printf("autoplay: every level played was won, the saves follow the rules\n");
+        std::fflush(stdout);
+        return 0;
+    }
+    std::printf("autoplay: FAILED (%zu)\n", failures_.size());
+    for (const std::string& failure : failures_) {
+        std::printf("  %s\n", failure.c_str());
+    }
+    std::fflush(stdout);
+    return 1;
+}
+
+}  // namespace Shinebox
