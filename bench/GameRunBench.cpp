@@ -1,0 +1,273 @@
+// The game as it runs: one whole headless frame of the GamePlay scene while the finger sprays the
+// first level's item; saving one save key (the atomic replace) beside a plain unsynced write of
+// the same bytes; the start-up from process start to the first GamePlay frame; the peak memory
+// of a headless autoplay run of ten levels. The last two spawn the built game (SHINEBOX_APP).
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/World.h"
+#include "engine/Platform/Input.h"
+#include "engine/Render/NullRenderBackend.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Storage/AtomicFile.h"
+#include "engine/Testing/TestWorld.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/RectTransform.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/gameplay/Cleaner.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayMenu.h"
+#include "game/gameplay/PlayerInput.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own under the system's temporary folder (on the same disk as the data folder
+// here), removed at the end.
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "shinebox-bench-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+// --- Saving one key ---
+
+// The bytes of a save file of about `size` bytes: a level dictionary's JSON for the big ones.
+std::string SaveBytes(std::size_t size) {
+    std::string json = "{\"value\":{\"list\":[";
+    int level = 0;
+    while (json.size() + 160 < size) {
+        json += (level ? "," : "") +
+                ("{\"key\":" + std::to_string(level) +
+                 ",\"value\":{\"levelId\":" + std::to_string(level) +
+                 ",\"playCount\":3,\"victoryCount\":1,\"loseCount\":0,\"deadCount\":0,"
+                 "\"reviveCount\":0,\"skipCount\":0,\"replayCount\":0,\"score\":0}}");
+        ++level;
+    }
+    json += "]}}";
+    if (size < 32) {
+        json = "{\"value\":1234}";
+    }
+    return json;
+}
+
+void SaveKeyAtomicReplace(benchmark::State& state) {
+    TempFolder folder;
+    const std::string bytes = SaveBytes(static_cast<std::size_t>(state.range(0)));
+    const fs::path file = folder.path / "11299115.dat";
+    for (auto _ : state) {
+        Engine::AtomicFile::Write(file, bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(SaveKeyAtomicReplace)
+    ->Name("SaveKey/AtomicReplace")
+    ->Arg(14)
+    ->Arg(1100)
+    ->Unit(benchmark::kMicrosecond);
+
+void SaveKeyPlainWrite(benchmark::State& state) {
+    TempFolder folder;
+    const std::string bytes = SaveBytes(static_cast<std::size_t>(state.range(0)));
+    const fs::path file = folder.path / "11299115.dat";
+    for (auto _ : state) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(SaveKeyPlainWrite)
+    ->Name("SaveKey/PlainWrite")
+    ->Arg(14)
+    ->Arg(1100)
+    ->Unit(benchmark::kMicrosecond);
+
+// The whole way of one key through the game: the setter, the JSON, the scramble, the replace.
+void SaveKeyThroughGameData(benchmark::State& state) {
+    Engine::Testing::TestWorld test;
+    GameData* data = Engine::GameObject::Create("GameData")->AddComponent<GameData>();
+    int coins = 0;
+    for (auto _ : state) {
+        data->SetCoin(++coins);
+    }
+}
+BENCHMARK(SaveKeyThroughGameData)->Name("SaveKey/GameDataSetCoin")->Unit(benchmark::kMicrosecond);
+
+// --- A whole frame while spraying ---
+
+// The GamePlay scene as the app runs it headless (the renderer with its null back end), on the
+// first level, with the finger down on the touch panel and circling over the item.
+void FrameWhileSpraying(benchmark::State& state) {
+    Engine::Testing::TestWorld test;
+    test.world().AddSystem(
+        std::make_unique<Engine::Renderer>(std::make_unique<Engine::NullRenderBackend>()));
+    Content::RegisterContent();
+    test.world().LoadScene("GamePlay");
+    GameplayMenu* menu = nullptr;
+    const bool ready = test.StepUntil(
+        [&] {
+            menu = test.world().FindObjectOfType<GameplayMenu>();
+            const GameManager* flow = test.world().FindObjectOfType<GameManager>();
+            return menu && flow && menu->playerInput && menu->playerInput->isActiveAndEnabled() &&
+                   flow->gameplayStatus == GameManager::GamePlayState::playing;
+        },
+        3000);
+    if (!ready) {
+        state.SkipWithError("the first level did not start");
+        return;
+    }
+    Engine::UI::Canvas::ForceUpdateCanvases();
+    const auto* panel =
+        static_cast<const Engine::UI::RectTransform*>(menu->playerInput->transform());
+    const glm::vec2 centre = panel->worldRect().center();
+    Engine::Input::PointerDown(0, centre);
+    test.Step();
+    long frame = 0;
+    int restarts = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(frame++) * 0.05f;
+        Engine::Input::PointerMove(0, centre + glm::vec2(std::cos(t), std::sin(t)) * 12.0f);
+        test.Step();
+        if (frame % 600 == 0) {
+            // Keep the item dirty so the level goes on being washed.
+            state.PauseTiming();
+            if (Cleaner* cleaner = test.world().FindObjectOfType<Cleaner>()) {
+                cleaner->SetupTargetObject();
+            }
+            ++restarts;
+            state.ResumeTiming();
+        }
+    }
+    const GameManager* flow = test.world().FindObjectOfType<GameManager>();
+    if (!flow || flow->gameplayStatus != GameManager::GamePlayState::playing || flow->isGameOver) {
+        state.SkipWithError("the level ended during the measurement");
+    }
+    state.counters["clean"] = Cleaner::clean;
+    state.counters["restarts"] = restarts;
+}
+BENCHMARK(FrameWhileSpraying)->Name("Frame/Spraying")->Unit(benchmark::kMicrosecond);
+
+// --- The built game in a process of its own ---
+
+struct ChildRun {
+    int status = -1;
+    double seconds = 0.0;
+    long maxRssKiB = 0;
+};
+
+ChildRun Spawn(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::vector<std::string> copy = arguments;
+    for (std::string& argument : copy) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    ChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.maxRssKiB = usage.ru_maxrss;  // kibibytes on Linux
+    return run;
+}
+
+// From process start to the end of the first frame of GamePlay, through the splash, at the
+// fixed step (so the splash's one-second hold passes in frames, not in waiting). The first run
+// of a data folder writes every save file; a returning player's reads them.
+void StartUp(benchmark::State& state) {
+    const bool returning = state.range(0) != 0;
+    TempFolder folder;
+    const std::vector<std::string> command = {SHINEBOX_APP, "--headless",        "--fixed-dt",
+                                              "0.016",      "--until-scene",     "GamePlay",
+                                              "--data-dir", folder.path.string()};
+    if (returning && Spawn(command).status != 0) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    long maxRss = 0;
+    for (auto _ : state) {
+        if (!returning) {
+            state.PauseTiming();
+            fs::remove_all(folder.path);
+            fs::create_directories(folder.path);
+            state.ResumeTiming();
+        }
+        const ChildRun run = Spawn(command);
+        if (run.status != 0) {
+            state.SkipWithError("the game did not reach GamePlay");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        maxRss = std::max(maxRss, run.maxRssKiB);
+    }
+    state.counters["maxrss_MiB"] = static_cast<double>(maxRss) / 1024.0;
+}
+BENCHMARK(StartUp)
+    ->Name("StartUp/ToFirstGamePlayFrame")
+    ->ArgName("returning")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The peak resident memory of `shinebox --headless --autoplay 10 --seed 1` on a fresh folder.
+void PeakMemoryTenLevels(benchmark::State& state) {
+    for (auto _ : state) {
+        TempFolder folder;
+        const ChildRun run = Spawn({SHINEBOX_APP, "--headless", "--autoplay", "10", "--seed", "1",
+                                    "--data-dir", folder.path.string()});
+        if (run.status != 0) {
+            state.SkipWithError("the autoplay run failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        state.counters["maxrss_MiB"] = static_cast<double>(run.maxRssKiB) / 1024.0;
+    }
+}
+BENCHMARK(PeakMemoryTenLevels)
+    ->Name("PeakMemory/Autoplay10Levels")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
