@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/FaultWatch.h"
+#include "app/SaveFiles.h"
+#include "e2e/GameProcess.h"
+
+namespace {
+
+constexpr int kLevels = 3;
+
+// The first three levels (all plain washing levels) played by the bot from a fresh install.
+class AutoplayE2E : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        game_ = std::make_unique<E2E::GameProcess>();
+        exitCode_ = game_->Run({"--autoplay", std::to_string(kLevels), "--seed", "1"});
+    }
+    static void TearDownTestSuite() { game_.reset(); }
+
+    static std::unique_ptr<E2E::GameProcess> game_;
+    static int exitCode_;
+};
+
+std::unique_ptr<E2E::GameProcess> AutoplayE2E::game_;
+int AutoplayE2E::exitCode_ = -1;
+
+TEST_F(AutoplayE2E, WinsEveryLevelWithALineEach) {
+    ASSERT_EQ(exitCode_, 0) << game_->out() << game_->err().substr(0, 4000);
+    for (int index = 0; index < kLevels; ++index) {
+        const std::string line = "level " + std::to_string(index + 1) + " (index " +
+                                 std::to_string(index) + ") normal: victory, ";
+        EXPECT_NE(game_->out().find(line), std::string::npos) << line << "\n" << game_->out();
+    }
+    EXPECT_NE(game_->out().find("autoplay: 3 of 3 levels won (seed 1)"), std::string::npos)
+        << game_->out();
+}
+
+TEST_F(AutoplayE2E, TheSaveFilesHoldTheLevelsWonAndTheirItems) {
+    const Shinebox::SaveFiles saves(game_->dataFolder() / "data", E2E::GameProcess::kDeviceId);
+    EXPECT_EQ(saves.Int("CurrentLevel"), kLevels);
+    EXPECT_EQ(saves.Int("LevelUnlocked"), kLevels);
+    EXPECT_EQ(saves.IntList("ListItemCollectedID"), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(saves.Int("CabinetCollectionCount"), 1);
+    EXPECT_EQ(saves.Int("CurrentTheme"), 1);
+    EXPECT_FALSE(saves.Bool("ReachFullLevel"));
+    const auto levels = saves.LevelStats();
+    for (int index = 0; index < kLevels; ++index) {
+        ASSERT_TRUE(levels.contains(index)) << index;
+        EXPECT_EQ(levels.at(index).playCount, 1) << index;
+        EXPECT_EQ(levels.at(index).victoryCount, 1) << index;
+    }
+}
+
+struct Event {
+    std::string name;
+    nlohmann::json params;
+};
+
+std::vector<Event> ReadEvents(const std::filesystem::path& file) {
+    std::vector<Event> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json json = nlohmann::json::parse(line);
+        events.push_back(
+            {json.at("name").get<std::string>(), json.value("params", nlohmann::json::object())});
+    }
+    return events;
+}
+
+// The text or number of a parameter, as text.
+std::string Param(const Event& event, const std::string& key) {
+    if (!event.params.contains(key)) {
+        return "(none)";
+    }
+    const nlohmann::json& value = event.params.at(key);
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+TEST_F(AutoplayE2E, TheAnalyticsTellEachLevelsStartAndVictoryInOrder) {
+    const std::vector<Event> events =
+        ReadEvents(game_->dataFolder() / "data" / "analytics" / "events.jsonl");
+    // The level events of the run, in the order they were sent.
+    std::vector<std::string> story;
+    for (const Event& event : events) {
+        const std::string& name = event.name;
+        if (name == "level_start" || name == "level_end") {
+            story.push_back(name + " " + Param(event, "level") +
+                            (name == "level_end" ? " " + Param(event, "success") : ""));
+        } else if (name.rfind("Lv_", 0) == 0) {
+            story.push_back(name);
+        } else if (name.rfind("game_start", 0) == 0 || name.rfind("game_end", 0) == 0) {
+            story.push_back(name.substr(0, name.find('_', 5)) + " " + Param(event, "level") + " " +
+                            Param(event, "location") + " " + Param(event, "state"));
+        }
+    }
+    std::vector<std::string> expected;
+    for (int level = 1; level <= kLevels; ++level) {
+        const std::string n = std::to_string(level);
+        expected.insert(
+            expected.end(),
+            {"level_start " + n, "Lv_Start_" + n, "game_start " + n + " gameplay playing",
+             "level_end " + n + " True", "Lv_Com_" + n, "game_end " + n + " gameplay victory"});
+    }
+    EXPECT_EQ(story, expected);
+    // The end events carry the stars as the mode (game_end_StarOne ... game_end_StarThree).
+    for (const Event& event : events) {
+        if (event.name.rfind("game_end", 0) == 0) {
+            EXPECT_TRUE(event.name == "game_end_StarOne" || event.name == "game_end_StarTwo" ||
+                        event.name == "game_end_StarThree")
+                << event.name;
+        }
+    }
+}
+
+TEST_F(AutoplayE2E, TheLogHoldsNoErrorsButTheScreensNotBuiltYet) {
+    const std::vector<std::string> errors = game_->LogLines("error");
+    for (const std::string& line : errors) {
+        EXPECT_TRUE(Shinebox::FaultWatch::IsExpectedError(line)) << line;
+    }
+    EXPECT_FALSE(game_->LogLines("info").empty()) << "the log file was not written";
+}
+
+}  // namespace
