@@ -84,6 +84,23 @@ std::size_t RemoteSkinCount() {
     return remote ? remote->GetSkinConfig()->ListTotalSkin.size() : 0;
 }
 
+// What a stream from `from` along `direction` meets first, as the gun casts it: triggers, bubbles
+// and the gun's own parts are passed over.
+std::optional<Engine::RaycastHit> StreamHit(const glm::vec3& from, const glm::vec3& direction,
+                                            float length, Engine::LayerMask bubbles,
+                                            const Engine::Transform* gun) {
+    for (const Engine::RaycastHit& hit :
+         Engine::Physics::RaycastAll(from, direction, length, Engine::Physics::kAllLayers)) {
+        const Engine::Collider* collider = hit.collider;
+        if (collider->isTrigger() || (bubbles & (1u << collider->gameObject()->layer())) != 0 ||
+            (gun && collider->transform()->IsChildOf(gun))) {
+            continue;
+        }
+        return hit;
+    }
+    return std::nullopt;
+}
+
 // The transform of the item's mesh that the cleaner paints.
 Engine::Transform* PaintedMeshTransform(Engine::GameObject* item,
                                         const std::shared_ptr<Engine::Mesh>& mesh) {
@@ -119,14 +136,36 @@ std::optional<glm::vec2> FreePoint() {
 // Names a control by its object and its label, for choosing among a popup's buttons.
 std::string ControlName(const Engine::UI::Selectable& control) {
     std::string name = control.gameObject()->name();
-    if (const auto* label = control.gameObject()->GetComponentInChildren<Engine::UI::Text>()) {
-        name += " " + label->text();
+    if (const auto* label = control.gameObject()->GetComponentInChildren<Engine::UI::Text>();
+        label && label->text() != name) {
+        name += " \"" + label->text() + "\"";
     }
     return name;
 }
 
 std::string LevelName(int index) {
     return fmt::format("level {} (index {})", index + 1, index);
+}
+
+// The screens shown besides the level screen, with their pressable controls, for a message.
+std::string DescribePopups() {
+    std::string text;
+    const std::vector<Pressable> pressables = VisiblePressables();
+    for (Halvek::UIManager::BaseUI* screen :
+         Engine::World::Current().FindObjectsOfType<Halvek::UIManager::BaseUI>()) {
+        if (dynamic_cast<GameplayMenu*>(screen)) {
+            continue;
+        }
+        std::string controls;
+        for (const Pressable& pressable : pressables) {
+            if (pressable.control->transform()->IsChildOf(screen->transform())) {
+                controls += (controls.empty() ? "" : ", ") + ControlName(*pressable.control);
+            }
+        }
+        text += fmt::format("; {} is shown (controls: {})", screen->gameObject()->name(),
+                            controls.empty() ? "none" : controls);
+    }
+    return text;
 }
 
 }  // namespace
@@ -303,7 +342,7 @@ bool Autoplay::PressPopupButton() {
         }
         const int choice = ChooseContinueButton(names);
         if (choice >= 0) {
-            std::printf("autoplay: %s: pressing \"%s\"\n", ToString(popup->uiName).c_str(),
+            std::printf("autoplay: %s: pressing \"%s\"\n", popup->gameObject()->name().c_str(),
                         names[static_cast<std::size_t>(choice)].c_str());
             hand_.Click(points[static_cast<std::size_t>(choice)]);
             // Give the popup time to close before looking again.
@@ -350,9 +389,6 @@ void Autoplay::WaitLevel() {
         StartLevel(*flow);
         return;
     }
-    if (PressPopupButton()) {
-        return;
-    }
     if (Seconds(frame_ - phaseStart_) > settings_.waitLimit) {
         std::string missing;
         for (const std::string& name : watch_.missingScreens()) {
@@ -364,9 +400,12 @@ void Autoplay::WaitLevel() {
                             "yet",
                             settings_.waitLimit, missing));
         } else {
-            Fail(fmt::format("no level started within {:.0f} s", settings_.waitLimit));
+            Fail(fmt::format("no level started within {:.0f} s{}", settings_.waitLimit,
+                             DescribePopups()));
         }
+        return;
     }
+    PressPopupButton();
 }
 
 void Autoplay::StartLevel(GameManager& flow) {
@@ -478,8 +517,8 @@ void Autoplay::Wash(GameManager& flow, GameplayMenu& menu) {
         pickerMesh_ = mesh;
         target_.reset();
     }
-    // Bubbles are the foam's, not the item: rays go through them.
-    const Engine::LayerMask rays = Engine::Physics::kAllLayers & ~cleaner->bubbleLayer;
+    const Engine::LayerMask bubbles = cleaner->bubbleLayer;
+    const Engine::Transform* gunPivot = gun->waterGun.Get();
     const glm::vec3 from = muzzle->position();
     const float radius = cleaner->cleaningRadius;
     const glm::mat4& toWorld = item->localToWorldMatrix();
@@ -489,7 +528,7 @@ void Autoplay::Wash(GameManager& flow, GameplayMenu& menu) {
         if (distance < 1e-4f) {
             return false;
         }
-        const auto hit = Engine::Physics::Raycast(from, toPoint, distance + radius, rays);
+        const auto hit = StreamHit(from, toPoint, distance + radius, bubbles, gunPivot);
         return hit && hit->gameObject() && hit->gameObject()->CompareTag("ToClean") &&
                glm::distance(hit->point, point) < 0.5f * radius;
     };
@@ -523,7 +562,7 @@ void Autoplay::Wash(GameManager& flow, GameplayMenu& menu) {
         return;  // nothing dirty in reach: keep the stream where it is while the item turns
     }
     const glm::vec3 forward = muzzle->forward();
-    const auto hit = Engine::Physics::Raycast(from, forward, kStreamLength, rays);
+    const auto hit = StreamHit(from, forward, kStreamLength, bubbles, gunPivot);
     const glm::vec3 aim = hit ? hit->point : from + forward * glm::distance(from, target_->world);
     const std::optional<glm::vec2> measured = Project(*camera, aim);
     const std::optional<glm::vec2> wanted = Project(*camera, target_->world);
