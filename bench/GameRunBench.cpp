@@ -61,20 +61,24 @@ struct TempFolder {
 
 // The bytes of a save file of about `size` bytes: a level dictionary's JSON for the big ones.
 std::string SaveBytes(std::size_t size) {
+    if (size < 32) {
+        return "{\"value\":1234}";
+    }
     std::string json = "{\"value\":{\"list\":[";
-    int level = 0;
-    while (json.size() + 160 < size) {
-        json += (level ? "," : "") +
-                ("{\"key\":" + std::to_string(level) +
-                 ",\"value\":{\"levelId\":" + std::to_string(level) +
-                 ",\"playCount\":3,\"victoryCount\":1,\"loseCount\":0,\"deadCount\":0,"
-                 "\"reviveCount\":0,\"skipCount\":0,\"replayCount\":0,\"score\":0}}");
-        ++level;
+    for (int level = 0; json.size() + 160 < size; ++level) {
+        const std::string id = std::to_string(level);
+        if (level > 0) {
+            json += ',';
+        }
+        json += "{\"key\":";
+        json += id;
+        json += ",\"value\":{\"levelId\":";
+        json += id;
+        json +=
+            ",\"playCount\":3,\"victoryCount\":1,\"loseCount\":0,\"deadCount\":0,"
+            "\"reviveCount\":0,\"skipCount\":0,\"replayCount\":0,\"score\":0}}";
     }
     json += "]}}";
-    if (size < 32) {
-        json = "{\"value\":1234}";
-    }
     return json;
 }
 
@@ -105,6 +109,29 @@ void SaveKeyPlainWrite(benchmark::State& state) {
 }
 BENCHMARK(SaveKeyPlainWrite)
     ->Name("SaveKey/PlainWrite")
+    ->Arg(14)
+    ->Arg(1100)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same bytes written over the old ones in place, without truncating first: on ext4 a
+// truncate of a file with data makes its close wait for the new blocks (auto_da_alloc), so
+// this shows what the write itself costs.
+void SaveKeyPlainOverwrite(benchmark::State& state) {
+    TempFolder folder;
+    const std::string bytes = SaveBytes(static_cast<std::size_t>(state.range(0)));
+    const fs::path file = folder.path / "11299115.dat";
+    for (auto _ : state) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+            state.SkipWithError("cannot write");
+        }
+        ::close(fd);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(SaveKeyPlainOverwrite)
+    ->Name("SaveKey/PlainOverwrite")
     ->Arg(14)
     ->Arg(1100)
     ->Unit(benchmark::kMicrosecond);
