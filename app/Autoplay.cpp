@@ -432,10 +432,24 @@ void Autoplay::StartLevel(GameManager& flow) {
 
 void Autoplay::Play(GameManager& flow) {
     if (Seconds(frame_ - levelStart_) > settings_.levelTimeLimit) {
-        Fail(fmt::format("{} ({}) ran past {:.0f} s without a victory (clean {:.3f} of {:.3f})",
+        std::string state =
+            fmt::format("clean {:.3f} of {:.3f}", Cleaner::clean,
+                        flow.LevelRecord() ? flow.LevelRecord()->cleanPercent : 0.0f);
+        if (level_.kind == LevelKind::Rock) {
+            const HammerController* hammer =
+                Engine::World::Current().FindObjectOfType<HammerController>(true);
+            state += fmt::format(", smashing {}, hammer {}, strikes {}", flow.isSmashingEgg,
+                                 hammer && hammer->isActiveAndEnabled() ? "shown" : "hidden",
+                                 hammer ? hammer->currCrackCount : -1);
+        }
+        const GameplayMenu* menu = ShownMenu();
+        state += fmt::format(", touch panel {}",
+                             menu && menu->playerInput && menu->playerInput->isActiveAndEnabled()
+                                 ? "shown"
+                                 : "hidden");
+        Fail(fmt::format("{} ({}) ran past {:.0f} s without a victory ({})",
                          LevelName(level_.index), ToString(level_.kind), settings_.levelTimeLimit,
-                         Cleaner::clean,
-                         flow.LevelRecord() ? flow.LevelRecord()->cleanPercent : 0.0f));
+                         state));
         return;
     }
     if (flow.gameplayStatus == GamePlayState::victory) {
@@ -623,14 +637,12 @@ void Autoplay::AfterVictory(GameManager* flow) {
         // As the level screen's replay button does: the scene again, with the next level.
         GameplayMenu* menu = ShownMenu();
         Engine::UI::Button* replay = menu ? menu->replayButton.Get() : nullptr;
-        const std::optional<glm::vec2> point =
-            replay ? PressPointOf(replay->gameObject()) : std::nullopt;
-        if (!point) {
+        if (!replay || !replay->isActiveAndEnabled()) {
             if (Seconds(frame_ - missingSince_) > kMissingGrace) {
                 FinishLevel(true);
                 Stop(
                     fmt::format("after {} the game asked for {}, not built yet, and the level "
-                                "screen's replay button cannot be pressed",
+                                "screen has no replay button shown",
                                 LevelName(level_.index), missing));
             }
             return;
@@ -642,9 +654,19 @@ void Autoplay::AfterVictory(GameManager* flow) {
         if (std::optional<SavedProgress> progress = TryReadProgress()) {
             before_ = *progress;
         }
-        std::printf("autoplay: %s is not built yet: replaying into the next level\n",
-                    missing.c_str());
-        hand_.Click(*point);
+        // After a victory the level screen's overlay covers its buttons (it blocks taps until
+        // the victory popup takes over); the bot then runs the button's own click.
+        if (const std::optional<glm::vec2> point = PressPointOf(replay->gameObject())) {
+            std::printf("autoplay: %s is not built yet: pressing replay for the next level\n",
+                        missing.c_str());
+            hand_.Click(*point);
+        } else {
+            std::printf(
+                "autoplay: %s is not built yet: the replay button's click (under the "
+                "level screen's overlay) for the next level\n",
+                missing.c_str());
+            replay->onClick.Invoke();
+        }
         phase_ = Phase::WaitLevel;
         phaseStart_ = frame_;
         return;

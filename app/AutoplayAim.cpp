@@ -141,8 +141,8 @@ std::optional<DirtPicker::Choice> DirtPicker::Pick(
 }
 
 void AimSteer::OnPress() {
-    sinceBest_ = 0;
-    bestError_ = 0.0f;
+    // The progress watch goes on across presses: a map that drives the aim away is noticed even
+    // when the finger keeps running off the panel.
     if (!calibrated_) {
         phase_ = Phase::Idle;
     }
@@ -157,12 +157,15 @@ void AimSteer::Forget() {
 }
 
 glm::vec2 AimSteer::Step(glm::vec2 pointer, glm::vec2 measured, glm::vec2 target) {
+    // The map is learnt on the miss (hit minus target), not on the hit alone: the camera follows
+    // the drag a little, which moves both on screen, and the miss hardly feels that.
+    const glm::vec2 miss = measured - target;
     if (!calibrated_) {
         switch (phase_) {
             case Phase::Idle:
                 phase_ = Phase::SettleX;
                 wait_ = settings_.settleFrames;
-                before_ = measured;
+                before_ = miss;
                 ++probes_;
                 // Hold still first so the baseline is where the gun points at rest.
                 return pointer;
@@ -170,7 +173,7 @@ glm::vec2 AimSteer::Step(glm::vec2 pointer, glm::vec2 measured, glm::vec2 target
                 if (--wait_ > 0) {
                     return pointer;
                 }
-                before_ = measured;
+                before_ = miss;
                 phase_ = Phase::SettleY;
                 wait_ = settings_.settleFrames;
                 return pointer + glm::vec2(settings_.probe, 0.0f);
@@ -178,7 +181,7 @@ glm::vec2 AimSteer::Step(glm::vec2 pointer, glm::vec2 measured, glm::vec2 target
                 if (--wait_ > 0) {
                     return pointer;
                 }
-                afterX_ = measured;
+                afterX_ = miss;
                 phase_ = Phase::SettleEnd;
                 wait_ = settings_.settleFrames;
                 return pointer + glm::vec2(0.0f, settings_.probe);
@@ -187,7 +190,7 @@ glm::vec2 AimSteer::Step(glm::vec2 pointer, glm::vec2 measured, glm::vec2 target
                     return pointer;
                 }
                 const glm::mat2 map((afterX_ - before_) / settings_.probe,
-                                    (measured - afterX_) / settings_.probe);
+                                    (miss - afterX_) / settings_.probe);
                 phase_ = Phase::Idle;
                 // A map that does not turn (the aim at a stop, no drag seen) is probed again.
                 if (std::abs(glm::determinant(map)) > 1e-3f) {

@@ -68,12 +68,13 @@ private:
 };
 
 // Steers the pointer so that a measured screen point (where the stream hits) follows a target
-// screen point, when the measured point moves with the pointer through a map the bot does not
-// know (the gun's aim follows the drag, by the gun's own rules). The map is learnt by probing:
-// after a settling pause the pointer moves a little along x, then along y, and the measured
-// moves give the map's two columns; from then on each frame moves the pointer by a share of the
-// error brought back through the map, at most `maxStep` pixels. When the error stops shrinking
-// the map is learnt again. Screen pixels throughout.
+// screen point, when the miss between them moves with the pointer through a map the bot does not
+// know (the gun's aim follows the drag by the gun's own rules, and the camera follows a little
+// too). The map is learnt by probing: after a settling pause the pointer moves a little along x,
+// then along y, and the changes of the miss give the map's two columns; from then on each frame
+// moves the pointer by a share of the miss brought back through the map, at most `maxStep`
+// pixels. When the miss stops shrinking (across presses too) the map is learnt again. Screen
+// pixels throughout.
 class AimSteer {
 public:
     struct Settings {
@@ -91,7 +92,7 @@ public:
     // Where to put the pointer this frame, given where it is, where the stream hits now and
     // where it should hit.
     glm::vec2 Step(glm::vec2 pointer, glm::vec2 measured, glm::vec2 target);
-    // A new press: the map learnt stays, the progress watch starts again.
+    // A new press: the map learnt stays.
     void OnPress();
     // Forget the map (a new level: the camera and gun may differ).
     void Forget();

@@ -166,6 +166,27 @@ TEST(AimSteer, LearnsTheDragMapAndBringsTheStreamOntoAMovingTarget) {
     }
 }
 
+TEST(AimSteer, HoldsTheStreamOnTargetWhileTheCameraFollowsTheDrag) {
+    // The camera eases towards a shift against the drag (5 % of the way a frame), moving
+    // everything on screen, the target too; the hit alone would seem to go the wrong way.
+    GunOnScreen gun{glm::mat2(0.8f), {270, 480}, {}, false, {}};
+    AimSteer steer;
+    glm::vec2 pointer(270, 300);
+    gun.Press(pointer);
+    steer.OnPress();
+    glm::vec2 camera(0.0f);
+    glm::vec2 seen = gun.Seen(pointer);
+    const glm::vec2 target(380, 620);
+    float miss = 0.0f;
+    for (int frame = 0; frame < 400; ++frame) {
+        pointer = steer.Step(pointer, seen + camera, target + camera);
+        camera += (-1.5f * (pointer - gun.press) - camera) * 0.05f;
+        seen = gun.Seen(pointer);
+        miss = glm::distance(seen, target);
+    }
+    EXPECT_LT(miss, 10.0f);
+}
+
 TEST(AimSteer, LearnsAgainWhenTheMapChangesUnderIt) {
     GunOnScreen gun{glm::mat2(1.0f), {270, 480}, {}, false, {}};
     AimSteer steer;
