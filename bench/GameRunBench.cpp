@@ -30,11 +30,13 @@
 #include "engine/Storage/AtomicFile.h"
 #include "engine/Testing/TestWorld.h"
 #include "engine/UI/Canvas.h"
+#include "engine/UI/EventSystem.h"
 #include "engine/UI/RectTransform.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayMenu.h"
+#include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerInput.h"
 
 extern char** environ;
@@ -170,12 +172,25 @@ void FrameWhileSpraying(benchmark::State& state) {
         state.SkipWithError("the first level did not start");
         return;
     }
-    Engine::UI::Canvas::ForceUpdateCanvases();
     const auto* panel =
         static_cast<const Engine::UI::RectTransform*>(menu->playerInput->transform());
-    const glm::vec2 centre = panel->worldRect().center();
+    glm::vec2 centre(0.0f);
+    // Once the screen has opened, the panel takes a press at its middle.
+    const bool pressable = test.StepUntil(
+        [&] {
+            Engine::UI::Canvas::ForceUpdateCanvases();
+            centre = panel->worldRect().center();
+            const Engine::GameObject* top = Engine::UI::EventSystem::RaycastTop(centre);
+            return top && top->transform()->IsChildOf(panel);
+        },
+        600);
     Engine::Input::PointerDown(0, centre);
-    test.Step();
+    test.Step(2);
+    const PlayerController* gun = test.world().FindObjectOfType<PlayerController>();
+    if (!pressable || !gun || !gun->isPressing) {
+        state.SkipWithError("the touch panel did not take the press");
+        return;
+    }
     long frame = 0;
     int restarts = 0;
     for (auto _ : state) {
@@ -193,7 +208,8 @@ void FrameWhileSpraying(benchmark::State& state) {
         }
     }
     const GameManager* flow = test.world().FindObjectOfType<GameManager>();
-    if (!flow || flow->gameplayStatus != GameManager::GamePlayState::playing || flow->isGameOver) {
+    if (!flow || flow->gameplayStatus != GameManager::GamePlayState::playing || flow->isGameOver ||
+        !gun->isPressing) {
         state.SkipWithError("the level ended during the measurement");
     }
     state.counters["clean"] = Cleaner::clean;
