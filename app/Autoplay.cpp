@@ -53,6 +53,8 @@ constexpr float kPanelMargin = 30.0f;
 constexpr long kPopupSettle = 36;
 constexpr long kBetweenTaps = 20;
 constexpr long kSaveReadEvery = 15;
+// Seconds after a victory with no popup and no missing one before the bot taps shells.
+constexpr double kTapAfter = 6.0;
 // Seconds the bot waits, after a popup it needs went missing, for the flow to advance anyway.
 constexpr double kMissingGrace = 2.0;
 
@@ -626,10 +628,14 @@ void Autoplay::AfterVictory(GameManager* flow) {
         }
         return;
     }
-    if (TapShell() || PressPopupButton()) {
+    if (PressPopupButton()) {
         return;
     }
     if (missingAfterVictory_.empty()) {
+        // Nothing asked for after a while: the flow may wait for a tap on a shell that cracks.
+        if (Seconds(frame_ - phaseStart_) > kTapAfter) {
+            TapShell();
+        }
         return;
     }
     const std::string& missing = missingAfterVictory_.front();
