@@ -308,8 +308,9 @@ int RunApp(int argc, char** argv) {
             std::fprintf(stderr, "shinebox: there is no scene named '%s'\n", scene.c_str());
             exitCode = 2;
         } else {
-            world.LoadScene(scene);
+            // A bot watches the log from before the first scene is built.
             std::unique_ptr<FrameDriver> driver = MakeDriver(options);
+            world.LoadScene(scene);
             exitCode = RunLoop(world, options, output, driver.get());
         }
         // Remote work still running gets a bounded moment to finish while the world exists.
