@@ -21,7 +21,7 @@ class AutoplayE2E : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         game_ = std::make_unique<E2E::GameProcess>();
-        exitCode_ = game_->Run({"--autoplay", std::to_string(kLevels), "--seed", "1"});
+        exitCode_ = game_->Run({"--autoplay", std::to_string(kLevels), "--seed", "1", "--offline"});
     }
     static void TearDownTestSuite() { game_.reset(); }
 

@@ -11,7 +11,7 @@ namespace {
 // open.
 TEST(MonkeyE2E, PressesAtRandomWithoutAFault) {
     E2E::GameProcess game;
-    const int code = game.Run({"--monkey", "20", "--seed", "2"});
+    const int code = game.Run({"--monkey", "20", "--seed", "2", "--offline"});
     ASSERT_EQ(code, 0) << game.out() << game.err().substr(0, 4000);
     std::smatch match;
     ASSERT_TRUE(std::regex_search(game.out(), match, std::regex("monkey: seed 2, (\\d+) actions")))
