@@ -53,6 +53,9 @@ constexpr float kPanelMargin = 30.0f;
 constexpr long kPopupSettle = 36;
 constexpr long kBetweenTaps = 20;
 constexpr long kSaveReadEvery = 15;
+// Seconds the hammer stays on one side of the rock, and of that the swing there.
+constexpr double kHammerSideSeconds = 20.0;
+constexpr double kHammerSwingSeconds = 3.0;
 // Seconds after a victory with no popup and no missing one before the bot taps shells.
 constexpr double kTapAfter = 6.0;
 // Seconds the bot waits, after a popup it needs went missing, for the flow to advance anyway.
@@ -486,6 +489,8 @@ void Autoplay::Play(GameManager& flow) {
 }
 
 void Autoplay::Hammer() {
+    const float w = static_cast<float>(Engine::Screen::width());
+    const float h = static_cast<float>(Engine::Screen::height());
     if (!hand_.down || onPanel_) {
         if (hand_.down) {
             hand_.Release();
@@ -497,18 +502,25 @@ void Autoplay::Hammer() {
         }
         hand_.Press(*point);
         onPanel_ = false;
-        hammerCentre_ = *point;
-        hammerTime_ = 0.0;
         return;
     }
-    // A slow figure over the rock: the hammer turns with the drag and strikes whenever its probes
-    // touch a piece, so sweeping brings every piece under it in turn.
+    // The hammer turns with the drag, within its limits, and while the finger is down the rock
+    // turns under it the further the hammer stands to a side. So: swing the hammer to one side
+    // and hold it there, nodding it up and down, and the rock brings its pieces under the probes
+    // in turn; now and then swing to the other side. Pixels per frame.
     hammerTime_ += settings_.fixedDt;
-    const float w = static_cast<float>(Engine::Screen::width());
-    const float h = static_cast<float>(Engine::Screen::height());
-    const auto t = static_cast<float>(hammerTime_);
-    const glm::vec2 sweep(0.3f * w * std::sin(1.3f * t), 0.12f * h * std::sin(2.1f * t));
-    hand_.Move(hammerCentre_ + sweep);
+    const double cycle = std::fmod(hammerTime_, 2.0 * kHammerSideSeconds);
+    const bool left = cycle < kHammerSideSeconds;
+    const double onSide = left ? cycle : cycle - kHammerSideSeconds;
+    const float sideways = onSide < kHammerSwingSeconds ? (left ? -4.0f : 4.0f) : 0.0f;
+    const float nod = 3.0f * std::sin(0.9f * static_cast<float>(hammerTime_));
+    const glm::vec2 next = hand_.at + glm::vec2(sideways, nod);
+    if (next.x < kPanelMargin || next.y < kPanelMargin || next.x > w - kPanelMargin ||
+        next.y > h - kPanelMargin) {
+        hand_.Release();  // and press again where the finger is free: the hammer stays put
+        return;
+    }
+    hand_.Move(next);
 }
 
 void Autoplay::Wash(GameManager& flow, GameplayMenu& menu) {

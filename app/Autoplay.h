@@ -126,7 +126,6 @@ private:
     std::optional<DirtPicker::Choice> target_;
     long nextPick_ = 0;
     // Hammer.
-    glm::vec2 hammerCentre_{0.0f};
     double hammerTime_ = 0.0;
     // After the victory.
     std::vector<std::string> missingAfterVictory_;

@@ -125,10 +125,12 @@ std::vector<std::string> CheckVictorySaves(const LevelFacts& level, const SavedP
     };
     const SavedLevelStats was = statsOf(before);
     const SavedLevelStats is = statsOf(after);
-    if (is.playCount != was.playCount + 1 || is.victoryCount != was.victoryCount + 1) {
-        broken.push_back(fmt::format(
-            "level index {} counts {} plays and {} victories, not {} and {}", level.index,
-            is.playCount, is.victoryCount, was.playCount + 1, was.victoryCount + 1));
+    // A relic's victory goes straight to its popup, before the victory is counted.
+    const std::int32_t victories = was.victoryCount + (level.rock ? 0 : 1);
+    if (is.playCount != was.playCount + 1 || is.victoryCount != victories) {
+        broken.push_back(
+            fmt::format("level index {} counts {} plays and {} victories, not {} and {}",
+                        level.index, is.playCount, is.victoryCount, was.playCount + 1, victories));
     }
     return broken;
 }

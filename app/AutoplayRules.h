@@ -45,8 +45,9 @@ LevelFacts FactsOf(const ItemCollectionInfo& record, std::int32_t index,
 // The rules a victory's saves follow: the level index one further; at 21 a second room (one
 // more cabinet collection, the theme the new count); the item collected when the level is an
 // ordinary one, a kept relic, or a gift whose gun is owned while all guns are owned, and not
-// otherwise; the level's play and victory counts one further. `before` is read at the level's
-// start, `after` once the flow has advanced the level. One message per rule broken.
+// otherwise; the level's play count one further, and its victory count too except for a relic
+// (the level flow opens the relic's popup before it counts the victory). `before` is read at the
+// level's start, `after` once the flow has advanced the level. One message per rule broken.
 std::vector<std::string> CheckVictorySaves(const LevelFacts& level, const SavedProgress& before,
                                            const SavedProgress& after);
 

@@ -66,7 +66,10 @@ TEST(AutoplayRules, AVictoryThatFollowsTheRulesPasses) {
 
     LevelFacts relic = Facts(5);
     relic.rock = true;
-    EXPECT_TRUE(CheckVictorySaves(relic, Won(5, true).before, Won(5, true).after).empty());
+    Won kept(5, true);
+    kept.after.levels[5] = {3, 1};  // played once more; the victory is not counted
+    EXPECT_TRUE(CheckVictorySaves(relic, kept.before, kept.after).empty());
+    EXPECT_EQ(CheckVictorySaves(relic, Won(5, true).before, Won(5, true).after).size(), 1u);
 
     // A first play: the level had no record yet.
     Won first(0, true);
