@@ -223,17 +223,17 @@ constexpr float kShellOverCavity = 1.72f;
 constexpr float kCavitySpare = 0.04f;
 
 // World units: the box every relic of the rock's kind needs, turned as the holder turns it.
-glm::vec3 CavityFor(const RockSpec& spec) {
+glm::vec3 CavityFor(const RockSpec& shapeInfo) {
     glm::vec3 size(0.0f);
     const auto& levels = LevelCatalogue()->listItemCollection;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (levels[i].rockType != spec.type) {
+        if (levels[i].rockType != shapeInfo.type) {
             continue;
         }
         const int level = static_cast<int>(i);
         glm::vec3 item = GetItemAssets(level).model.mesh->bounds().size() * WashItemScale(level) *
-                         spec.relicScale;
-        if (spec.holderYaw != 0.0f) {
+                         shapeInfo.relicScale;
+        if (shapeInfo.holderYaw != 0.0f) {
             std::swap(item.x, item.z);
         }
         size = glm::max(size, item);
@@ -261,26 +261,27 @@ struct RockAssets {
     glm::vec3 cavityFloor{0.0f};
 };
 
-const RockAssets& AssetsOf(const RockSpec& spec) {
+const RockAssets& AssetsOf(const RockSpec& shapeInfo) {
     static std::map<Engine::RockShape, RockAssets> made;
-    RockAssets& assets = made[spec.shape];
+    RockAssets& assets = made[shapeInfo.shape];
     if (assets.mesh) {
         return assets;
     }
     // Shaped at a fixed height (the lumps' noise is measured in the mesh's units, so every rock
     // gets lumps of the same share of its size), then scaled to the rock's world size over its
     // scale on the turntable and stood on its local origin.
-    const glm::vec3 cavity = CavityFor(spec);
+    const glm::vec3 cavity = CavityFor(shapeInfo);
     const glm::vec3 outer = cavity * kShellOverCavity;
     const float shaping = kShapingHeight / outer.y;
-    Engine::RockShellOptions options = Engine::ShellBuilder::RockPreset(spec.shape, spec.seed);
+    Engine::RockShellOptions options =
+        Engine::ShellBuilder::RockPreset(shapeInfo.shape, shapeInfo.seed);
     options.outerSize = outer * shaping;
     options.cavitySize = cavity * shaping;
     options.lumpiness = 0.25f;  // a boulder, not a pebble
     options.subdivisions = 9;
     assets.mesh = Engine::ShellBuilder::Rock(options);
     const float lift = -assets.mesh->bounds().min().y;
-    const float toLocal = 1.0f / (shaping * spec.poolScale);
+    const float toLocal = 1.0f / (shaping * shapeInfo.poolScale);
     std::vector<glm::vec3> vertices = assets.mesh->vertices();
     for (glm::vec3& v : vertices) {
         v = (v + glm::vec3(0.0f, lift, 0.0f)) * toLocal;
@@ -290,10 +291,10 @@ const RockAssets& AssetsOf(const RockSpec& spec) {
     // The item stands a hair above the cavity's floor.
     const float floor = lift - options.cavitySize.y * 0.5f;
     assets.cavityFloor =
-        glm::vec3(0.0f, floor * toLocal + cavity.y * 0.004f / spec.poolScale, 0.0f);
+        glm::vec3(0.0f, floor * toLocal + cavity.y * 0.004f / shapeInfo.poolScale, 0.0f);
     Engine::ShellFractureOptions cut;
     cut.pieces = kRockPieces;
-    cut.seed = spec.seed;
+    cut.seed = shapeInfo.seed;
     cut.depth = 1;
     cut.piecesBelow = kRockPiecesBelow;
     assets.pieces = std::make_shared<const Engine::FragmentList>(
@@ -301,9 +302,9 @@ const RockAssets& AssetsOf(const RockSpec& spec) {
     return assets;
 }
 
-std::function<void(GameObject&)> Rock(const RockSpec& spec) {
-    return [spec](GameObject& root) {
-        const RockAssets& assets = AssetsOf(spec);
+std::function<void(GameObject&)> Rock(const RockSpec& shapeInfo) {
+    return [shapeInfo](GameObject& root) {
+        const RockAssets& assets = AssetsOf(shapeInfo);
         const std::vector<std::shared_ptr<Engine::Material>> looks = {Stone(), StoneInside()};
         root.AddComponent<Engine::MeshFilter>()->SetMesh(assets.mesh);
         auto* renderer = root.AddComponent<Engine::MeshRenderer>();
@@ -320,8 +321,8 @@ std::function<void(GameObject&)> Rock(const RockSpec& spec) {
 
         Engine::Transform* holder = GameObject::Create("ItemHolder", root.transform())->transform();
         holder->SetLocalPosition(assets.cavityFloor);
-        holder->SetLocalEulerAngles({0.0f, spec.holderYaw, 0.0f});
-        holder->SetLocalScale(glm::vec3(spec.relicScale / spec.poolScale));
+        holder->SetLocalEulerAngles({0.0f, shapeInfo.holderYaw, 0.0f});
+        holder->SetLocalScale(glm::vec3(shapeInfo.relicScale / shapeInfo.poolScale));
 
         auto* rock = root.AddComponent<EggController>();
         rock->matDefault = Stone();
