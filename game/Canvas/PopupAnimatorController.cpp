@@ -2,6 +2,7 @@
 
 #include "engine/Animation/Animator.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Ref.h"
 #include "engine/Tween/Tween.h"
 #include "engine/UI/RectTransform.h"
 
@@ -28,6 +29,10 @@ void PopupAnimatorController::Awake() {
 }
 
 void PopupAnimatorController::OnDisable() {
+    // Being destroyed (a scene unloading): nothing will show it again, and its parts may be gone.
+    if (!Engine::IsAlive(gameObject())) {
+        return;
+    }
     // Hidden while open: leave it in the closing state so the next show starts clean.
     if (!isClosing() && isOpen()) {
         CloseAnimator();
