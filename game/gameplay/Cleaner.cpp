@@ -28,12 +28,12 @@ GameManager* LevelFlow() {
 }
 
 bool IsFoamLevel() {
-    const ItemCollectionInfo* record = Cleaner::CurrentRecord();
+    const ItemCollectionInfo* record = GameManager::LevelRecord();
     return record && record->isFoamLevel;
 }
 
 float CleanPercent() {
-    const ItemCollectionInfo* record = Cleaner::CurrentRecord();
+    const ItemCollectionInfo* record = GameManager::LevelRecord();
     return record ? record->cleanPercent : 1.0f;
 }
 
@@ -47,21 +47,6 @@ float LocalRadius(const Engine::Transform& placement, float worldRadius) {
 }
 
 }  // namespace
-
-const ItemCollectionInfo* Cleaner::CurrentRecord() {
-    if (!GameConfig::IsInstanceValid() || !GameData::IsInstanceValid()) {
-        return nullptr;
-    }
-    const auto& catalogue = GameConfig::Instance()->itemCollectionData;
-    if (!catalogue) {
-        return nullptr;
-    }
-    const int level = GameData::Instance()->CurrentLevel();
-    if (level < 0 || level >= static_cast<int>(catalogue->listItemCollection.size())) {
-        return nullptr;
-    }
-    return &catalogue->listItemCollection[static_cast<std::size_t>(level)];
-}
 
 float Cleaner::CleanLevel() {
     return clean + (1.0f - CleanPercent());
@@ -80,7 +65,7 @@ void Cleaner::OnDisable() {
 }
 
 void Cleaner::StartGame() {
-    const ItemCollectionInfo* record = CurrentRecord();
+    const ItemCollectionInfo* record = GameManager::LevelRecord();
     // Rock levels set the item up when it is put into the rock.
     if (record && record->rockType == RockType::None) {
         SetupTargetObject();
@@ -113,7 +98,7 @@ void Cleaner::SetupTargetObject() {
         mesh = std::move(own);
     }
 
-    const ItemCollectionInfo* record = CurrentRecord();
+    const ItemCollectionInfo* record = GameManager::LevelRecord();
     const bool rockLevel = record && record->rockType != RockType::None;
     const bool wide = rockLevel || (GameData::IsInstanceValid() &&
                                     GameData::Instance()->CurrentLevel() == kWideRadiusLevel);
@@ -297,7 +282,7 @@ void Cleaner::UpdateMesh() {
 }
 
 void Cleaner::OnDoneWash(Engine::Component* /*sender*/, const std::any& /*payload*/) {
-    const ItemCollectionInfo* record = CurrentRecord();
+    const ItemCollectionInfo* record = GameManager::LevelRecord();
     if (!record || record->rockType != RockType::None || record->isSpecialLevel ||
         record->skinGiftBoxID != 0 || record->decorItem) {
         return;

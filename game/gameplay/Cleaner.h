@@ -20,8 +20,6 @@ class ParticleSystem;
 class Transform;
 }  // namespace Engine
 
-struct ItemCollectionInfo;
-
 // Paints and measures how clean the item is: red vertex colours are dirt, green are clean. Where
 // the stream hits, the vertices within cleaningRadius turn towards green, the more the closer;
 // the clean fraction is the share of vertices whose green is above 0.8. Reaching the level's
@@ -53,8 +51,6 @@ public:
     // clean + (1 - cleanPercent of the current level): 1 exactly when clean reaches cleanPercent.
     // Without a level record (no catalogue, index past the last level) the threshold counts as 1.
     static float CleanLevel();
-    // The catalogue record of the saved CurrentLevel, or nullptr when there is none.
-    static const ItemCollectionInfo* CurrentRecord();
 
     Engine::Ref<Engine::GameObject> taregtObject;
     float timeWinCountdown = kWinCountdownSeconds;

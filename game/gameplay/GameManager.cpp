@@ -95,15 +95,17 @@ bool GameManager::CanCheckGameplay() const {
     return gameplayStatus != GamePlayState::victory && gameplayStatus != GamePlayState::lose;
 }
 
-const ItemCollectionInfo* GameManager::LevelRecord() const {
+const ItemCollectionInfo* GameManager::LevelRecord() {
     if (!GameConfig::IsInstanceValid() || !GameData::IsInstanceValid()) {
         return nullptr;
     }
-    try {
-        return &GameConfig::Instance()->GetLevel(GameData::Instance()->CurrentLevel());
-    } catch (const std::out_of_range&) {
+    const auto& catalogue = GameConfig::Instance()->itemCollectionData;
+    const int level = GameData::Instance()->CurrentLevel();
+    if (!catalogue || level < 0 ||
+        level >= static_cast<int>(catalogue->listItemCollection.size())) {
         return nullptr;
     }
+    return &catalogue->listItemCollection[static_cast<std::size_t>(level)];
 }
 
 PlayerMovement* GameManager::Podium() const {

@@ -90,7 +90,7 @@ public:
 
     bool CanCheckGameplay() const;
     // The record of the level being played (CurrentLevel), or nullptr when there is none.
-    const ItemCollectionInfo* LevelRecord() const;
+    static const ItemCollectionInfo* LevelRecord();
 
     // Prepares the level of CurrentLevel (after the last level, the last one again): the item or
     // its rock on the turntable, the gun shown, then OnGameStart. With `setupCam` the camera

@@ -77,7 +77,7 @@ void EndSprayRepeat() {
 
 // The record of the level being washed, as the cleaner reads it.
 bool IsFoamLevel() {
-    const ItemCollectionInfo* record = Cleaner::CurrentRecord();
+    const ItemCollectionInfo* record = GameManager::LevelRecord();
     return record && record->isFoamLevel;
 }
 

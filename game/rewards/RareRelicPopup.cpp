@@ -14,6 +14,7 @@
 #include "game/Canvas/PopupAnimatorController.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
+#include "game/gameplay/GameManager.h"
 #include "game/home/HomeManager.h"
 
 namespace {
@@ -22,20 +23,6 @@ using Halvek::UIManager::CanvasManager;
 
 // The level index at which the second room opens.
 constexpr int kSecondRoomLevel = 21;
-
-// The record of the stored current level, or nullptr past the catalogue.
-const ItemCollectionInfo* CurrentRecord() {
-    if (!GameConfig::IsInstanceValid() || !GameData::IsInstanceValid()) {
-        return nullptr;
-    }
-    const auto& catalogue = GameConfig::Instance()->itemCollectionData;
-    const int level = GameData::Instance()->CurrentLevel();
-    if (!catalogue || level < 0 ||
-        level >= static_cast<int>(catalogue->listItemCollection.size())) {
-        return nullptr;
-    }
-    return &catalogue->listItemCollection[static_cast<std::size_t>(level)];
-}
 
 CanvasManager* Registry() {
     return CanvasManager::IsInstanceValid() ? CanvasManager::Instance() : nullptr;
@@ -72,7 +59,7 @@ void RareRelicPopup::ShowRelic() {
         Engine::World::Current().Destroy(previous);
     }
     previewObject_ = nullptr;
-    const ItemCollectionInfo* record = CurrentRecord();
+    const ItemCollectionInfo* record = GameManager::LevelRecord();
     if (itemName) {
         itemName->SetText(record ? record->nameItem : std::string());
     }
