@@ -73,7 +73,7 @@ void BuildHomeViews(const LevelSet& set, HomeManager& home) {
     // The level view backs off from the turntable's pose just enough for the level's item (or
     // its rock) to stay in view at every turn.
     home.fitGameplayView = [set, gameplayPose](HomeManager& manager) {
-        GameManager* flow = GameManager::IsInstanceValid() ? GameManager::Instance() : nullptr;
+        GameManager* flow = GameManager::TryInstance();
         const ItemCollectionInfo* record = flow ? flow->LevelRecord() : nullptr;
         GameObject* target = flow ? flow->TargetObject() : nullptr;
         if (!record || !target) {

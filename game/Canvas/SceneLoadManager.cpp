@@ -21,8 +21,7 @@ void SceneLoadManager::LoadAsyncScene(const std::string& name, bool useTransitit
     if (TimeManager::IsInstanceValid()) {
         TimeManager::Instance()->DoNormal();
     }
-    LoadingTransitionFX* overlay =
-        LoadingTransitionFX::IsInstanceValid() ? LoadingTransitionFX::Instance() : nullptr;
+    LoadingTransitionFX* overlay = LoadingTransitionFX::TryInstance();
     if (!overlay) {
         return;
     }

@@ -22,7 +22,7 @@ namespace {
 constexpr double kRewardCheckSeconds = 0.5;  // real time
 
 TrackingManager* Tracking() {
-    return TrackingManager::IsInstanceValid() ? TrackingManager::Instance() : nullptr;
+    return TrackingManager::TryInstance();
 }
 
 void CloseAdsEvent() {

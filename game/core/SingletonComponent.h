@@ -15,10 +15,12 @@ namespace Detail {
 std::string ShortTypeName(const std::string& qualified);
 }  // namespace Detail
 
-// Base of a scene component that exists once. The first one created keeps the role; a later
-// duplicate destroys its whole object in Awake. Main thread only.
-template <class T>
-class SingletonComponent : public Engine::Component {
+// Base of a scene component that exists once (`Base` is the component class it extends, for
+// screens the UI base). The first one created keeps the role; a later duplicate destroys its
+// whole object in Awake. With `FindInactive` the search of Instance also finds inactive objects
+// (hidden screens are inactive). Main thread only.
+template <class T, class Base = Engine::Component, bool FindInactive = false>
+class SingletonComponent : public Base {
 public:
     // The live instance: the stored one, or else the first live T of the loaded scenes (then
     // stored). Logs "<TypeName>is Null" and returns nullptr when there is none, which callers
@@ -27,7 +29,8 @@ public:
         if (T* stored = Live()) {
             return stored;
         }
-        T* found = Engine::World::HasCurrent() ? Engine::FindObjectOfType<T>() : nullptr;
+        T* found =
+            Engine::World::HasCurrent() ? Engine::FindObjectOfType<T>(FindInactive) : nullptr;
         if (!found) {
             Engine::Log::Error("{}is Null", Detail::ShortTypeName(Engine::TypeName<T>()));
             return nullptr;
@@ -35,6 +38,10 @@ public:
         singleton = Engine::Ref<T>(found);
         return found;
     }
+
+    // The stored instance while it is alive, else nullptr: no search, no log. For the optional
+    // services and screens a caller goes on without.
+    static T* TryInstance() { return Live(); }
 
     // True when the stored instance is alive (no search, no log).
     static bool IsInstanceValid() { return Live() != nullptr; }
@@ -45,7 +52,7 @@ protected:
     void Awake() override {
         T* self = static_cast<T*>(this);
         if (T* stored = Live(); stored && stored != self) {
-            Engine::Destroy(gameObject());
+            Engine::Destroy(this->gameObject());
             return;
         }
         singleton = Engine::Ref<T>(self);

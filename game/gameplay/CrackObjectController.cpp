@@ -41,7 +41,7 @@ void Vibrate(bool light) {
 }
 
 GameplayMenu* Menu() {
-    return GameplayMenu::IsInstanceValid() ? GameplayMenu::Instance() : nullptr;
+    return GameplayMenu::TryInstance();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "game/home/CameraManager.h"
 
 void EggMovement::Update() {
-    const GameManager* level = GameManager::IsInstanceValid() ? GameManager::Instance() : nullptr;
+    const GameManager* level = GameManager::TryInstance();
     if (!level || !level->isSmashingEgg) {
         held_ = false;
         return;

@@ -43,22 +43,14 @@ constexpr float kRockScale = 3.5f;
 constexpr float kWideRockScale = 3.0f;
 // The level index from which every won level asks for an interstitial.
 constexpr int kInterstitialFromLevel = 3;
-// Reaching this level index opens the second room.
-constexpr int kSecondRoomLevel = 21;
 // The carry of the rock's holder to the hammer: the wait, then the move.
 constexpr float kEggMoveDelay = 0.75f;
 constexpr float kEggMoveSeconds = 1.0f;
 constexpr float kVictoryDelay = 2.0f;
 constexpr float kCloseScaleFactor = 1.3f;
 
-// The optional services and screens: nullptr when the scene has none.
-template <class T>
-T* Optional() {
-    return T::IsInstanceValid() ? T::Instance() : nullptr;
-}
-
 bool RemoteAdsOnStarCollect() {
-    auto* remote = Optional<Halvek::RemoteService::RemoteConfigManager>();
+    auto* remote = Halvek::RemoteService::RemoteConfigManager::TryInstance();
     return remote && remote->GetGameRemote()->ShowAdsOnStarCollect;
 }
 
@@ -68,7 +60,7 @@ Halvek::Analytics::TrackingParams GamePlayExtra(GamePlayState state) {
 }
 
 bool LevelIsVictory() {
-    auto* manager = Optional<GameManager>();
+    auto* manager = GameManager::TryInstance();
     return manager && manager->gameplayStatus == GamePlayState::victory;
 }
 
@@ -215,7 +207,7 @@ void GameManager::StartLevel(bool setupCam) {
         if (record->itemWash) {
             target = Engine::Instantiate(*record->itemWash, rotating);
         }
-    } else if (auto* pool = Optional<PoolingManager>()) {
+    } else if (auto* pool = PoolingManager::TryInstance()) {
         const ePrefabPool rock = record->rockType == RockType::Square ? ePrefabPool::RockSquare
                                  : record->rockType == RockType::Vertical
                                      ? ePrefabPool::RockVertical
@@ -243,11 +235,11 @@ void GameManager::StartLevel(bool setupCam) {
         hammer->SetActive(false);
     }
     if (setupCam) {
-        if (auto* home = Optional<HomeManager>()) {
+        if (auto* home = HomeManager::TryInstance()) {
             home->CamSetup(CamPosType::Home);
         }
     }
-    if (auto* gun = Optional<PlayerController>()) {
+    if (auto* gun = PlayerController::TryInstance()) {
         gun->ShowGun();
     }
     OnGameStart.Invoke();
@@ -276,14 +268,14 @@ void GameManager::PlayGame() {
     const ItemCollectionInfo* record = LevelRecord();
     if (record && record->isFoamLevel) {
         // A foam level begins with the foam gun.
-        if (auto* gun = Optional<PlayerController>()) {
+        if (auto* gun = PlayerController::TryInstance()) {
             gun->SwitchGun();
         }
     }
     gameplayStatus = GamePlayState::playing;
 
     const int level = currentLevel + 1;
-    if (auto* tracking = Optional<TrackingManager>()) {
+    if (auto* tracking = TrackingManager::TryInstance()) {
         if (levelPlayData.playCount <= 0) {
             tracking->TrackLevelFirstPlay(level, GameModeName::none);
         } else {
@@ -293,7 +285,7 @@ void GameManager::PlayGame() {
                                 GamePlayExtra(GamePlayState::playing));
     }
     levelPlayData.playCount += 1;
-    if (auto* data = Optional<GameData>()) {
+    if (auto* data = GameData::TryInstance()) {
         data->SetLevelPlayInfoData(levelPlayData);
     }
 }
@@ -307,7 +299,7 @@ void GameManager::SetupEggLevel() {
         return;
     }
     AutoRotate(AutoRotateStatus::Off);
-    auto* menu = Optional<GameplayMenu>();
+    auto* menu = GameplayMenu::TryInstance();
     if (menu) {
         menu->InputActive(false);
     }
@@ -345,7 +337,7 @@ void GameManager::SetupEggLevel() {
         item->transform()->SetLocalPosition(glm::vec3(0.0f));
         item->transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         targetObject = item;
-        if (auto* cleaner = Optional<Cleaner>()) {
+        if (auto* cleaner = Cleaner::TryInstance()) {
             cleaner->SetupTargetObject();
         }
     }
@@ -355,16 +347,16 @@ void GameManager::SetupEggLevel() {
             .SetEase(Engine::Ease::Linear)
             .SetDelay(kEggMoveDelay)
             .OnComplete(Engine::Action::WithTarget(this, [this] {
-                if (auto* screen = Optional<GameplayMenu>()) {
+                if (auto* screen = GameplayMenu::TryInstance()) {
                     screen->OpenBonusContent(true, false);
                 }
                 isSmashingEgg = true;
             }));
     }
-    if (auto* home = Optional<HomeManager>()) {
+    if (auto* home = HomeManager::TryInstance()) {
         home->SmashEggSetup(true);
     }
-    if (auto* gun = Optional<PlayerController>()) {
+    if (auto* gun = PlayerController::TryInstance()) {
         gun->HideGun();
     }
 }
@@ -379,7 +371,7 @@ void GameManager::GameOver() {
         winConfetti->Play();
     }
     isGameOver = true;
-    if (auto* menu = Optional<GameplayMenu>()) {
+    if (auto* menu = GameplayMenu::TryInstance()) {
         menu->ActiveBlockClick(true);
     }
 }
@@ -403,7 +395,7 @@ void GameManager::Victory() {
 
     if (record->rockType != RockType::None) {
         // The relic popup advances the level itself.
-        if (auto* registry = Optional<CanvasManager>()) {
+        if (auto* registry = CanvasManager::TryInstance()) {
             registry->Push(eUIName::RareRelicPopup);
         }
         return;
@@ -420,7 +412,7 @@ void GameManager::Victory() {
             skinId = record->skinGiftBoxID;
         }
         if (skinId != 0) {
-            AdvanceLevel();
+            data->AdvanceLevel();
             StartRoutine(OpenPopupAfter(eUIName::GiftBoxPopup, {}, delayTimeShowVictory));
             SendVictoryTracking();
             RequestInterstitial(true);
@@ -430,29 +422,18 @@ void GameManager::Victory() {
         // The cabinets are rebuilt by their manager, which this scene does not have yet.
     }
 
-    AdvanceLevel();
+    if (auto* data = GameData::TryInstance()) {
+        data->AdvanceLevel();
+    }
     StartRoutine(OpenPopupAfter(eUIName::WinPopup, {starCollected}, delayTimeShowVictory));
     SendVictoryTracking();
     RequestInterstitial(false);
 }
 
-void GameManager::AdvanceLevel() {
-    if (!GameData::IsInstanceValid()) {
-        Engine::Log::Error("GameManager: no player data to advance the level in");
-        return;
-    }
-    GameData* data = GameData::Instance();
-    data->SetCurrentLevel(data->CurrentLevel() + 1);
-    if (data->CurrentLevel() == kSecondRoomLevel) {
-        data->SetCabinetCollectionCount(data->CabinetCollectionCount() + 1);
-        data->SetCurrentTheme(data->CabinetCollectionCount());
-    }
-}
-
 Engine::Routine GameManager::OpenPopupAfter(eUIName name, std::vector<std::any> args,
                                             float seconds) {
     co_await Engine::Wait(seconds);
-    if (auto* registry = Optional<CanvasManager>()) {
+    if (auto* registry = CanvasManager::TryInstance()) {
         registry->Push(name, args);
     }
 }
@@ -461,14 +442,14 @@ void GameManager::SendVictoryTracking() {
     gameMode =
         starCollected >= 3 ? GameModeName::StarThree : static_cast<GameModeName>(starCollected + 1);
     const int level = currentLevel + 1;
-    if (auto* tracking = Optional<TrackingManager>()) {
+    if (auto* tracking = TrackingManager::TryInstance()) {
         // Sent on every victory, not only the first.
         tracking->TrackLevelFirstVictory(level, GameModeName::none);
         tracking->TrackGamePlay(GamePlayEvent::game_end, level, gameMode,
                                 GamePlayExtra(GamePlayState::victory));
     }
     levelPlayData.victoryCount += 1;
-    if (auto* data = Optional<GameData>()) {
+    if (auto* data = GameData::TryInstance()) {
         data->SetLevelPlayInfoData(levelPlayData);
     }
 }
@@ -480,7 +461,7 @@ void GameManager::RequestInterstitial(bool always) {
             return;
         }
     }
-    if (auto* ads = Optional<API>()) {
+    if (auto* ads = API::TryInstance()) {
         ads->ShowFull(AdsCallback([](bool) {}), LocationTracking::open_victory);
     }
 }
@@ -493,14 +474,14 @@ void GameManager::EventOnStarCollected() {
     }
     const int stars = Stars();
     if (stars == 1 && RemoteAdsOnStarCollect()) {
-        if (auto* menu = Optional<GameplayMenu>()) {
+        if (auto* menu = GameplayMenu::TryInstance()) {
             menu->ShowAdsIngame(ToString(LocationTracking::star_collect));
         }
     }
     if (Engine::Random::Range(0, 2) != 0) {
         return;
     }
-    auto* pool = Optional<PoolingManager>();
+    auto* pool = PoolingManager::TryInstance();
     if (!pool || !textVFXPos) {
         return;
     }

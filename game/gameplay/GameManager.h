@@ -124,10 +124,6 @@ public:
     int Step() const { return step; }
     int SkinId() const { return skinId; }
 
-    // CurrentLevel + 1 (saved); reaching 21 opens the second room (CabinetCollectionCount + 1,
-    // CurrentTheme = the new count). Every flow that advances the level calls this.
-    static void AdvanceLevel();
-
 protected:
     void Awake() override;
     void Start() override;

@@ -43,11 +43,11 @@ constexpr float kMaskResetCanvasX = 230.0f;
 constexpr float kNextLevelShare = 0.6f;
 
 GameManager* Level() {
-    return GameManager::IsInstanceValid() ? GameManager::Instance() : nullptr;
+    return GameManager::TryInstance();
 }
 
 CanvasManager* Registry() {
-    return CanvasManager::IsInstanceValid() ? CanvasManager::Instance() : nullptr;
+    return CanvasManager::TryInstance();
 }
 
 int CurrentLevelIndex() {
@@ -127,7 +127,7 @@ void GameplayMenu::OnEnable() {
     if (Instance() != this) {
         return;
     }
-    cleaner = Engine::Ref<Cleaner>(Cleaner::IsInstanceValid() ? Cleaner::Instance() : nullptr);
+    cleaner = Engine::Ref<Cleaner>(Cleaner::TryInstance());
     Cleaner::OnClean.Add(
         Engine::Callback<void(float)>::Bind(this, &GameplayMenu::UpdateCleanStatus));
     GameManager::OnGameOver.Add(Engine::Callback<void(int)>::Bind(this, &GameplayMenu::GameOver));
@@ -229,8 +229,7 @@ void GameplayMenu::UpdateCleanStatus(float value) {
         MoveMaskTo(xPos);
     }
 
-    PlayerController* gun =
-        PlayerController::IsInstanceValid() ? PlayerController::Instance() : nullptr;
+    PlayerController* gun = PlayerController::TryInstance();
     const bool foamGun = gun && gun->IsFoamGun();
     if (!IsRockLevel(record) && p >= kNextLevelShare && !(record && record->isSpecialLevel) &&
         !foamGun) {

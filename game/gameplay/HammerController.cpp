@@ -42,7 +42,7 @@ bool Probe(const Engine::Transform* start, const Engine::Transform* end, Engine:
 }
 
 GameplayMenu* Menu() {
-    return GameplayMenu::IsInstanceValid() ? GameplayMenu::Instance() : nullptr;
+    return GameplayMenu::TryInstance();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ bool HammerMovement::IsRefused(float a, float b, float y, float x) const {
 }
 
 void HammerMovement::Update() {
-    const GameManager* level = GameManager::IsInstanceValid() ? GameManager::Instance() : nullptr;
+    const GameManager* level = GameManager::TryInstance();
     if (!level || !level->isSmashingEgg) {
         isMoving = false;
         return;

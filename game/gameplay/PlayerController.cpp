@@ -48,7 +48,7 @@ glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float m
 
 // The level flow when there is one; the gun works without it (home screen tests, tools).
 GameManager* Flow() {
-    return GameManager::IsInstanceValid() ? GameManager::Instance() : nullptr;
+    return GameManager::TryInstance();
 }
 
 bool FlowIsGameOver() {
@@ -57,7 +57,7 @@ bool FlowIsGameOver() {
 }
 
 AudioManager* Audio() {
-    return AudioManager::IsInstanceValid() ? AudioManager::Instance() : nullptr;
+    return AudioManager::TryInstance();
 }
 
 // The spray repeat is started every frame the stream cleans. Lifting the finger and the end of a
@@ -115,7 +115,7 @@ void PlayerController::GameOver(int /*stars*/) {
 }
 
 void PlayerController::SetSkin() {
-    const GameData* data = GameData::IsInstanceValid() ? GameData::Instance() : nullptr;
+    const GameData* data = GameData::TryInstance();
     const int selected = data ? data->GunSelectedID() : 0;
     if (selected < 0 || selected >= static_cast<int>(listSkinGun.size())) {
         Engine::Log::Warning("PlayerController: no gun model for skin {} ({} models)", selected,
@@ -134,7 +134,7 @@ void PlayerController::FingerDown() {
     }
     isPressing = true;
     SetAimVisible(true);
-    const GameData* data = GameData::IsInstanceValid() ? GameData::Instance() : nullptr;
+    const GameData* data = GameData::TryInstance();
     if (data && data->CurrentLevel() == 0) {
         if (GameManager* flow = Flow()) {
             flow->SetActiveTut(false);

@@ -21,11 +21,8 @@ namespace {
 
 using Halvek::UIManager::CanvasManager;
 
-// The level index at which the second room opens.
-constexpr int kSecondRoomLevel = 21;
-
 CanvasManager* Registry() {
-    return CanvasManager::IsInstanceValid() ? CanvasManager::Instance() : nullptr;
+    return CanvasManager::TryInstance();
 }
 
 }  // namespace
@@ -105,16 +102,10 @@ void RareRelicPopup::EventEndAnimClosePopup() {
 }
 
 void RareRelicPopup::KeepRelic() {
-    if (GameData::IsInstanceValid()) {
-        GameData* data = GameData::Instance();
+    if (GameData* data = GameData::TryInstance()) {
         data->AddItemCollect(data->CurrentLevel());
         // The cabinets are rebuilt from the player data by their manager when there is one.
-        const int next = data->CurrentLevel() + 1;
-        data->SetCurrentLevel(next);
-        if (next == kSecondRoomLevel) {
-            data->SetCabinetCollectionCount(data->CabinetCollectionCount() + 1);
-            data->SetCurrentTheme(data->CabinetCollectionCount());
-        }
+        data->AdvanceLevel();
     }
     if (CanvasManager* registry = Registry()) {
         registry->Push(eUIName::WinPopup);

@@ -63,6 +63,16 @@ void GameData::SetCurrentLevel(std::int32_t value) {
     Save(eData::CurrentLevel, Data.CurrentLevel);
 }
 
+bool GameData::AdvanceLevel() {
+    SetCurrentLevel(Data.CurrentLevel + 1);
+    if (Data.CurrentLevel != SecondRoomLevel) {
+        return false;
+    }
+    SetCabinetCollectionCount(Data.CabinetCollectionCount + 1);
+    SetCurrentTheme(Data.CabinetCollectionCount);
+    return true;
+}
+
 LevelPlayInfoData& GameData::GetLevelPlayInfoData(std::int32_t id) {
     LevelDict& levels = Data.DictLevelPlayInfoData;
     if (!levels.ContainsKey(id)) {

@@ -162,6 +162,13 @@ public:
     // memory only (its file follows at its next write) and later values are clamped to
     // TotalLevel + 1. LevelUnlocked rises to `value` when lower (saved). Then saves CurrentLevel.
     void SetCurrentLevel(std::int32_t value);
+    // The level index at which the second room opens.
+    static constexpr std::int32_t SecondRoomLevel = 21;
+    // The one way a finished level moves the player on (victory, relic kept, auction sale, gift
+    // box): CurrentLevel + 1 through SetCurrentLevel; when the new index is SecondRoomLevel, also
+    // CabinetCollectionCount + 1 and CurrentTheme = the new count (all saved). Returns whether
+    // this advance opened the second room.
+    bool AdvanceLevel();
 
     // --- Per-level statistics ---
     // The record of level `id`; made (all counters 0), added and saved when missing. Changes made

@@ -67,6 +67,19 @@ TEST(SingletonComponent, InstanceSearchesTheScenesWhenNoneIsStored) {
     EXPECT_TRUE(Unregistered::IsInstanceValid()) << "the found one is stored";
 }
 
+TEST(SingletonComponent, TryInstanceGivesTheLiveOneOrNullWithoutSearchOrLog) {
+    Engine::Testing::TestWorld test;
+    EXPECT_EQ(Service::TryInstance(), nullptr);
+    Service* live = Engine::GameObject::Create("Live")->AddComponent<Service>();
+    EXPECT_EQ(Service::TryInstance(), live);
+    Engine::Destroy(live->gameObject());
+    test.Step();
+    EXPECT_EQ(Service::TryInstance(), nullptr);
+    Engine::GameObject::Create("Lone")->AddComponent<Unregistered>();
+    EXPECT_EQ(Unregistered::TryInstance(), nullptr) << "no search";
+    EXPECT_FALSE(test.log().Contains(Engine::LogLevel::Error, "is Null"));
+}
+
 TEST(SingletonComponent, MissingInstanceLogsTheShortTypeNameAndIsNull) {
     Engine::Testing::TestWorld test;
     EXPECT_EQ(Inner::Named::Instance(), nullptr);

@@ -100,6 +100,31 @@ TEST_F(GameDataTest, CurrentLevelPastTheLastLevelRaisesTheFlagOnceThenClamps) {
     EXPECT_EQ(data->LevelUnlocked(), 41) << "unlocked follows the value passed in";
 }
 
+// Every flow that finishes a level moves on through this one operation.
+TEST_F(GameDataTest, AdvanceLevelMovesOnAndOpensTheSecondRoomExactlyAt21) {
+    struct Case {
+        std::int32_t from;
+        bool opensRoom;
+        std::int32_t rooms;  // CabinetCollectionCount after
+    };
+    for (const Case& c : {Case{0, false, 1}, Case{19, false, 1}, Case{20, true, 2},
+                          Case{21, false, 1}, Case{39, false, 1}}) {
+        SCOPED_TRACE(c.from);
+        data->SetCabinetCollectionCount(1);
+        data->SetCurrentTheme(1);
+        data->SetCurrentLevel(c.from);
+        EXPECT_EQ(data->AdvanceLevel(), c.opensRoom);
+        EXPECT_EQ(data->CurrentLevel(), c.from + 1);
+        EXPECT_EQ(files_.Json("CurrentLevel"), "{\"value\":" + std::to_string(c.from + 1) + "}");
+        EXPECT_EQ(data->CabinetCollectionCount(), c.rooms);
+        EXPECT_EQ(data->CurrentTheme(), c.rooms) << "the new room is the one shown";
+        EXPECT_EQ(files_.Json("CabinetCollectionCount"),
+                  "{\"value\":" + std::to_string(c.rooms) + "}");
+        EXPECT_EQ(files_.Json("CurrentTheme"), "{\"value\":" + std::to_string(c.rooms) + "}");
+    }
+    EXPECT_TRUE(data->ReachFullLevel()) << "passing the last level raises the flag";
+}
+
 TEST_F(GameDataTest, CurrentLevelBelowTheUnlockedLevelLeavesItAlone) {
     data->SetLevelUnlocked(10);
     data->SetCurrentLevel(3);
