@@ -170,7 +170,7 @@ int DumpRemote() {
     std::fputs(json.c_str(), stdout);
     std::fflush(stdout);
     if (auto* config = world.GetSystem<Engine::Cloud::RemoteConfig>()) {
-        config->Shutdown(std::chrono::seconds(3));
+        config->Shutdown(std::chrono::milliseconds(200));
     }
     return 0;
 }
@@ -315,7 +315,7 @@ int RunApp(int argc, char** argv) {
         }
         // Remote work still running gets a bounded moment to finish while the world exists.
         if (auto* config = world.GetSystem<Engine::Cloud::RemoteConfig>()) {
-            config->Shutdown(std::chrono::seconds(3));
+            config->Shutdown(std::chrono::milliseconds(200));
         }
     }
     Engine::Prefs::Close();

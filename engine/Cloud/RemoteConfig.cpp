@@ -1,6 +1,7 @@
 #include "engine/Cloud/RemoteConfig.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,7 @@
 #include "engine/Platform/Application.h"
 #include "engine/Platform/Reachability.h"
 #include "engine/Platform/WebRequest.h"
+#include "engine/Serialization/Json.h"
 #include "engine/Storage/AtomicFile.h"
 
 namespace Engine::Cloud {
@@ -21,20 +23,25 @@ constexpr const char* kCacheFile = "activated.json";
 // The source document: an object of key → text; a non-string member stands for its JSON text.
 // Returns the error, or empty with `values` filled.
 std::string ParseDocument(const std::string& text, Values& values) {
-    nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return std::string("the document is not JSON: ") + e.what();
-    }
-    if (!document.is_object()) {
-        return "the document is not a JSON object";
-    }
-    for (const auto& [key, value] : document.items()) {
-        if (value.is_null()) {
-            continue;
+        const Json::Document document = Json::Parse(text);
+        const Json::Node root = document.Root();
+        if (root.kind() != Json::Kind::Object) {
+            return "the document is not a JSON object";
         }
-        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        Values read;
+        for (std::size_t i = 0; i < root.MemberCount(); ++i) {
+            const Json::Node value = root.MemberValue(i);
+            if (value.kind() == Json::Kind::Null) {
+                continue;
+            }
+            // The last of duplicate names wins, as in every reader here.
+            read[root.MemberName(i)] =
+                value.kind() == Json::Kind::String ? value.AsString() : value.Dump();
+        }
+        values = std::move(read);
+    } catch (const Json::Error& e) {
+        return std::string("the document is not JSON: ") + e.what();
     }
     return {};
 }
@@ -168,10 +175,12 @@ void RemoteConfig::Fetch(const Task<>& task, std::chrono::seconds minimumCacheAg
     limits.maxBytes = settings_.maxDocumentBytes;
     const WebResponse response = WebRequest::Get(settings_.address, limits, &worker_.stopFlag());
     if (response.cancelled || worker_.stopping()) {
-        std::lock_guard lock(mutex_);
-        info_.lastFetchStatus = LastFetchStatus::Failure;
-        info_.lastFetchFailureReason = FetchFailureReason::Error;
-        task.SetCancelled();
+        {
+            std::lock_guard lock(mutex_);
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = FetchFailureReason::Error;
+        }
+        task.SetCancelled();  // never under the lock: continuations call back into the service
         return;
     }
     Values values;
@@ -275,12 +284,20 @@ void RemoteConfig::LoadCache() {
         if (!text) {
             return;
         }
-        const nlohmann::json cache = nlohmann::json::parse(*text);
+        const Json::Document document = Json::Parse(*text);
+        const Json::Node cache = document.Root();
+        cache.ExpectObject();
+        const std::optional<Json::Node> fetchTime = cache.Member("fetchTime");
+        const std::optional<Json::Node> values = cache.Member("values");
+        if (!fetchTime || !values) {
+            throw Json::Error("the fetch time or the values are missing");
+        }
         Fetched active;
-        active.time =
-            SystemTime(std::chrono::milliseconds(cache.at("fetchTime").get<std::int64_t>()));
-        for (const auto& [key, value] : cache.at("values").items()) {
-            active.values[key] = value.get<std::string>();
+        active.time = SystemTime(std::chrono::milliseconds(
+            fetchTime->AsSigned(std::numeric_limits<std::int64_t>::min() / 1000 / 1000,
+                                std::numeric_limits<std::int64_t>::max() / 1000 / 1000)));
+        for (std::size_t i = 0; i < values->MemberCount(); ++i) {
+            active.values[values->MemberName(i)] = values->MemberValue(i).AsString();
         }
         Log::Info("Remote config: {} cached values fetched at {} serve until a newer activation",
                   active.values.size(), FormatIsoTime(active.time));

@@ -84,6 +84,46 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return transfer->stop && transfer->stop->load(std::memory_order_acquire) ? 1 : 0;
 }
 
+// Runs the transfer to its end, looking at `stop` every kStopPollMs or sooner: the progress
+// callback alone may wait a second or more while a server sends nothing.
+CURLcode PerformStoppable(CURL* curl, const std::atomic<bool>* stop) {
+    constexpr int kStopPollMs = 20;
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+        return CURLE_OUT_OF_MEMORY;
+    }
+    curl_multi_add_handle(multi, curl);
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        if (stop && stop->load(std::memory_order_acquire)) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        if (CURLMsg* message = curl_multi_info_read(multi, &queued);
+            message && message->msg == CURLMSG_DONE) {
+            result = message->data.result;
+            break;
+        }
+        if (running == 0) {
+            result = CURLE_GOT_NOTHING;  // not expected: a finished transfer reports itself
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, kStopPollMs, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
 WebResponse ReadFile(std::string_view address, const WebLimits& limits) {
     WebResponse response;
     const std::filesystem::path path = WebRequest::FilePath(address);
@@ -154,7 +194,7 @@ WebResponse Perform(std::string_view address, const std::string* postBody,
                          static_cast<curl_off_t>(postBody->size()));
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = PerformStoppable(curl, stop);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

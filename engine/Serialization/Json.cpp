@@ -156,9 +156,6 @@ struct Value {
 
 namespace {
 
-// Deeper nesting is refused: it keeps the tree's destruction off a deep recursion.
-constexpr std::size_t kMaxDepth = 512;
-
 const char* KindName(Value::Kind kind) {
     switch (kind) {
         case Value::Kind::Null:
@@ -188,7 +185,7 @@ class TreeBuilder {
 public:
     using Json = nlohmann::json;
 
-    explicit TreeBuilder(Value& root) : root_(root) {}
+    TreeBuilder(Value& root, std::size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
 
     bool null() { return Add(Value{}); }
     bool boolean(bool b) {
@@ -270,8 +267,8 @@ private:
         return true;
     }
     bool Open(Value::Kind kind) {
-        if (open_.size() >= kMaxDepth) {
-            error_ = fmt::format("malformed JSON: nested deeper than {} levels", kMaxDepth);
+        if (open_.size() >= maxDepth_) {
+            error_ = fmt::format("malformed JSON: nested deeper than {} levels", maxDepth_);
             return false;
         }
         Value value;
@@ -281,25 +278,31 @@ private:
     }
 
     Value& root_;
+    std::size_t maxDepth_;
     std::vector<Value*> open_;
     std::string key_;
     std::string error_;
 };
 
 }  // namespace
+}  // namespace Detail
 
-Document::Document(std::string_view text) : root_(std::make_unique<Value>()) {
+using namespace Detail;
+
+Document::Document(std::string_view text, std::size_t maxDepth) : root_(std::make_unique<Value>()) {
     // The parser would take a NUL byte for the end of the text; JSON has no place for one.
     if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         throw Error(fmt::format("malformed JSON: a NUL byte at offset {}", nul));
     }
-    TreeBuilder builder(*root_);
+    TreeBuilder builder(*root_, maxDepth);
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) {
         throw Error(builder.error().empty() ? std::string("malformed JSON") : builder.error());
     }
 }
 
 Document::~Document() = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
 
 Node Document::Root() const {
     return Node(root_.get());
@@ -552,5 +555,86 @@ std::optional<Node> Node::Member(std::string_view name) const {
     return std::nullopt;
 }
 
-}  // namespace Detail
+Kind Node::kind() const {
+    switch (value_->kind) {
+        case Value::Kind::Null:
+            return Kind::Null;
+        case Value::Kind::Bool:
+            return Kind::Bool;
+        case Value::Kind::Signed:
+        case Value::Kind::Unsigned:
+        case Value::Kind::Float:
+            return Kind::Number;
+        case Value::Kind::String:
+            return Kind::String;
+        case Value::Kind::Array:
+            return Kind::Array;
+        case Value::Kind::Object:
+            return Kind::Object;
+    }
+    return Kind::Null;
+}
+
+std::size_t Node::MemberCount() const {
+    ExpectObject();
+    return value_->keys.size();
+}
+
+const std::string& Node::MemberName(std::size_t index) const {
+    ExpectObject();
+    return value_->keys.at(index);
+}
+
+Node Node::MemberValue(std::size_t index) const {
+    ExpectObject();
+    return Node(&value_->items.at(index));
+}
+
+namespace {
+
+// Recursion is bounded by the depth limit every Document was parsed with.
+void AppendDump(std::string& out, const Value& value) {
+    switch (value.kind) {
+        case Value::Kind::Null:
+            out += "null";
+            return;
+        case Value::Kind::Bool:
+            out += value.boolean ? "true" : "false";
+            return;
+        case Value::Kind::Signed:
+        case Value::Kind::Unsigned:
+        case Value::Kind::Float:
+            out += NumberText(value);
+            return;
+        case Value::Kind::String:
+            AppendQuoted(out, value.text);
+            return;
+        case Value::Kind::Array:
+        case Value::Kind::Object: {
+            const bool object = value.kind == Value::Kind::Object;
+            out.push_back(object ? '{' : '[');
+            for (std::size_t i = 0; i < value.items.size(); ++i) {
+                if (i != 0) {
+                    out.push_back(',');
+                }
+                if (object) {
+                    AppendQuoted(out, value.keys[i]);
+                    out.push_back(':');
+                }
+                AppendDump(out, value.items[i]);
+            }
+            out.push_back(object ? '}' : ']');
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::string Node::Dump() const {
+    std::string out;
+    AppendDump(out, *value_);
+    return out;
+}
+
 }  // namespace Engine::Json

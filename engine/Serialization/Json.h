@@ -84,6 +84,67 @@ concept Record = std::is_class_v<T> && requires {
 // escaped (controls as \u00XX), other UTF-8 passes through. Throws Error if `text` is not UTF-8.
 std::string Quote(std::string_view text);
 
+// Deepest nesting of arrays and objects that a text may have; deeper text is malformed. Every
+// reader of outside text (saves, remote documents, queues, lists) parses through Parse or FromJson,
+// so nothing walks a tree deeper than this, and nothing recurses without bound.
+inline constexpr std::size_t kMaxDepth = 512;
+
+namespace Detail {
+struct Value;  // a parsed JSON value, defined in Json.cpp
+}  // namespace Detail
+
+enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+
+// A read-only view of one parsed value, valid while its Document lives; every accessor throws
+// Error on a type mismatch.
+class Node {
+public:
+    explicit Node(const Detail::Value* value) : value_(value) {}
+    Kind kind() const;
+    bool AsBool() const;
+    // An integral number within [min, max] (1.0 counts as integral; 1.5 does not).
+    std::int64_t AsSigned(std::int64_t min, std::int64_t max) const;
+    std::uint64_t AsUnsigned(std::uint64_t max) const;
+    float AsFloat() const;
+    double AsDouble() const;
+    std::string AsString() const;
+    // Array access: the size (throws unless this is an array) and the element at `index`.
+    std::size_t ArraySize() const;
+    Node Item(std::size_t index) const;
+    // Object access: throws unless this is an object; the member (the last one of that name).
+    void ExpectObject() const;
+    std::optional<Node> Member(std::string_view name) const;
+    // Members in text order (duplicates included): their count, and the name and value of one.
+    std::size_t MemberCount() const;
+    const std::string& MemberName(std::size_t index) const;
+    Node MemberValue(std::size_t index) const;
+    // The value as compact JSON text (no white space; numbers as they were written).
+    std::string Dump() const;
+
+private:
+    const Detail::Value* value_;
+};
+
+// Owns the parsed tree of one text. Refuses, as malformed JSON, text that is not well-formed
+// UTF-8 JSON (RFC 8259, a NUL byte and trailing garbage included) or that nests deeper than
+// `maxDepth` arrays and objects.
+class Document {
+public:
+    explicit Document(std::string_view text, std::size_t maxDepth = kMaxDepth);
+    ~Document();
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
+    Node Root() const;
+
+private:
+    std::unique_ptr<Detail::Value> root_;
+};
+
+// The depth-limited parse of outside text: the tree of `text`, or Error ("malformed JSON: ...").
+inline Document Parse(std::string_view text, std::size_t maxDepth = kMaxDepth) {
+    return Document(text, maxDepth);
+}
+
 namespace Detail {
 
 // Appends JSON text; the building block of ToJson.
@@ -100,43 +161,6 @@ public:
 
 private:
     std::string text_;
-};
-
-struct Value;  // a parsed JSON value, defined in Json.cpp
-
-// A read-only view of one parsed value; every accessor throws Error on a type mismatch.
-class Node {
-public:
-    explicit Node(const Value* value) : value_(value) {}
-    bool AsBool() const;
-    // An integral number within [min, max] (1.0 counts as integral; 1.5 does not).
-    std::int64_t AsSigned(std::int64_t min, std::int64_t max) const;
-    std::uint64_t AsUnsigned(std::uint64_t max) const;
-    float AsFloat() const;
-    double AsDouble() const;
-    std::string AsString() const;
-    // Array access: the size (throws unless this is an array) and the element at `index`.
-    std::size_t ArraySize() const;
-    Node Item(std::size_t index) const;
-    // Object access: throws unless this is an object; the member (the last one of that name).
-    void ExpectObject() const;
-    std::optional<Node> Member(std::string_view name) const;
-
-private:
-    const Value* value_;
-};
-
-// Owns the parsed tree of one text; throws Error on malformed text.
-class Document {
-public:
-    explicit Document(std::string_view text);
-    ~Document();
-    Document(const Document&) = delete;
-    Document& operator=(const Document&) = delete;
-    Node Root() const;
-
-private:
-    std::unique_ptr<Value> root_;
 };
 
 template <class T>
@@ -308,7 +332,7 @@ std::string ToJson(const T& record) {
 // text (including invalid UTF-8 and trailing garbage) or a value of the wrong type or range.
 template <Record T>
 T FromJson(std::string_view text) {
-    Detail::Document document(text);
+    Document document(text);
     T record{};
     Detail::Read(document.Root(), record);
     return record;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -278,6 +279,69 @@ TEST_F(RemoteConfigTest, ShutdownCancelsAFetchThatDoesNotEndInTime) {
     EXPECT_EQ(seen, TaskStatus::Cancelled);
     EXPECT_TRUE(queued.isCanceled());
     EXPECT_TRUE(config->FetchAsync(0s).isCanceled()) << "a stopped service takes no work";
+}
+
+// A document nested far deeper than any record (here 100 000 levels, 200 KB, under the size
+// bound) is refused like any malformed one, on the worker and in the cache; the service goes on.
+TEST_F(RemoteConfigTest, ADeeplyNestedDocumentIsRefusedLikeAMalformedOne) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    SetDocument(R"({"Key": "fine", "Deep": )" + deep + "}");
+    {
+        auto config = Make(server.Url("/config.json"));
+        config->SetDefaultsAsync({{"Key", "default"}});
+        const Task<> fetch = config->FetchAsync(0s);
+        ASSERT_TRUE(fetch.Wait(kBound));
+        EXPECT_TRUE(fetch.isFaulted());
+        EXPECT_NE(fetch.error().find("nested deeper than"), std::string::npos) << fetch.error();
+        const Task<bool> activate = config->ActivateAsync();
+        ASSERT_TRUE(activate.Wait(kBound));
+        EXPECT_FALSE(activate.result());
+        EXPECT_EQ(config->GetValue("Key").stringValue, "default");
+    }
+    // Nesting within the bound is carried as its compact text.
+    SetDocument(R"({"Key": {"a": [1, 2.50, {"b": null}], "c": "\u00e9\n"}})");
+    {
+        auto config = Make(server.Url("/config.json"));
+        FetchAndActivate(*config);
+        EXPECT_EQ(config->GetValue("Key").stringValue,
+                  "{\"a\":[1,2.50,{\"b\":null}],\"c\":\"\xc3\xa9\\u000a\"}");
+    }
+    std::ofstream(test.dataFolder() / "remote-config" / "activated.json")
+        << R"({"fetchTime": 1, "values": {"Key": "cached", "Deep": )" << deep << "}}";
+    auto restarted = Make("");
+    EXPECT_EQ(restarted->GetValue("Key").stringValue, "");
+    EXPECT_TRUE(test.log().Contains(LogLevel::Warning, "unusable"));
+}
+
+// Quitting while a fetch waits on a server that accepts and never answers: the completion,
+// which reads info() as the game's does, runs, and Shutdown ends well within a second, every
+// time. A hang is turned into a failure by the watchdog.
+TEST_F(RemoteConfigTest, QuittingMidFetchNeverHangs) {
+    constexpr int kQuits = 25;
+    for (int quit = 0; quit < kQuits; ++quit) {
+        SCOPED_TRACE(quit);
+        auto config = Make(server.Url("/stall"));
+        std::atomic<bool> completed{false};
+        const Task<> fetch = config->FetchAsync(0s);
+        fetch.ContinueWith([&](const Task<>&) {
+            (void)config->info();
+            completed = true;
+        });
+        // Vary the moment: before the connection, while connecting, while waiting for the answer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(quit % 5 * 4));
+        auto shutdown = std::async(std::launch::async, [&] {
+            const auto started = std::chrono::steady_clock::now();
+            config->Shutdown(0ms);
+            return std::chrono::steady_clock::now() - started;
+        });
+        if (shutdown.wait_for(5s) != std::future_status::ready) {
+            ADD_FAILURE() << "Shutdown hangs";
+            std::abort();  // the worker is stuck for good; nothing else can end the test
+        }
+        EXPECT_LT(shutdown.get(), 1s);
+        EXPECT_TRUE(completed);
+        EXPECT_TRUE(fetch.isCanceled());
+    }
 }
 
 // The app's start-up path: the world's service reads its source from the cloud settings.

@@ -495,3 +495,42 @@ TEST(Json, ParsingSuite) {
 }
 
 }  // namespace
+
+namespace {
+
+// The depth-limited parse that readers of outside text walk by hand.
+TEST(Json, ParseGivesATreeWithinTheDepthLimit) {
+    const Json::Document document = Json::Parse(R"( {"b": [1, -2, 3.50, 1e2], "a": {"x": null},
+        "b": "last", "t": true, "s": "caf\u00e9\t"} )");
+    const Json::Node root = document.Root();
+    ASSERT_EQ(root.kind(), Json::Kind::Object);
+    ASSERT_EQ(root.MemberCount(), 5u);
+    EXPECT_EQ(root.MemberName(0), "b");
+    EXPECT_EQ(root.MemberValue(0).Dump(), "[1,-2,3.50,1e2]") << "numbers as written";
+    EXPECT_EQ(root.MemberValue(1).Dump(), R"({"x":null})");
+    EXPECT_EQ(root.Member("b")->AsString(), "last") << "the last of duplicates";
+    EXPECT_EQ(root.Member("t")->kind(), Json::Kind::Bool);
+    EXPECT_EQ(root.Member("s")->Dump(), "\"caf\xc3\xa9\\u0009\"");
+    EXPECT_EQ(Json::Parse(root.Dump()).Root().Dump(), root.Dump()) << "the dump reads back";
+
+    // The bound counts open arrays and objects; a caller may ask for a smaller one.
+    const std::string atLimit =
+        std::string(Json::kMaxDepth, '[') + std::string(Json::kMaxDepth, ']');
+    EXPECT_EQ(Json::Parse(atLimit).Root().Dump(), atLimit);
+    const std::string deeper = "[" + atLimit + "]";
+    for (const auto& [text, limit] : {std::pair{deeper, Json::kMaxDepth},
+                                      std::pair{std::string(R"({"a":[[1]]})"), std::size_t{2}}}) {
+        try {
+            Json::Parse(text, limit);
+            ADD_FAILURE() << "accepted " << text.substr(0, 20);
+        } catch (const Json::Error& error) {
+            EXPECT_NE(error.problem().find("malformed JSON: nested deeper than"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_NO_THROW(Json::Parse(R"({"a":[[1]]})", 3));
+    EXPECT_THROW(Json::Parse("[1] x"), Json::Error);
+    EXPECT_THROW(root.MemberValue(0).MemberCount(), Json::Error) << "an array has no members";
+}
+
+}  // namespace
