@@ -7,6 +7,7 @@
 
 #include "content/config/Catalogues.h"
 #include "content/effects/ParticlePresets.h"
+#include "content/effects/RewardEffectsContent.h"
 #include "content/items/ItemTemplates.h"
 #include "content/pooling/PooledParticles.h"
 #include "engine/Core/GameObject.h"
@@ -42,30 +43,10 @@ using Engine::GameObject;
 
 namespace {
 
-// The built art's sprite, or none when the art is not loaded (tests): a plain colour then.
-Engine::SpriteRef SpriteOrNone(std::string_view name) {
-    return Engine::Resources::Exists("sprites/" + std::string(name))
-               ? Engine::SpriteLibrary::Get(name)
-               : nullptr;
-}
-
 Engine::UI::RectTransform* SizeRect(GameObject& object, glm::vec2 size) {
     auto* rect = dynamic_cast<Engine::UI::RectTransform*>(object.transform());
     rect->SetSizeDelta(size);
     return rect;
-}
-
-GameObject* UiChild(const char* name, GameObject& parent, glm::vec2 size) {
-    GameObject* child = GameObject::Create<Engine::UI::RectTransform>(name, parent.transform());
-    SizeRect(*child, size);
-    return child;
-}
-
-Engine::UI::Image* AddImage(GameObject& object, std::string_view sprite, glm::vec4 color) {
-    auto* image = object.AddComponent<Engine::UI::Image>();
-    image->SetSprite(SpriteOrNone(sprite));
-    image->SetColor(color);
-    return image;
 }
 
 Engine::UI::Text* AddText(GameObject& object, std::string text, int size, glm::vec4 color) {
@@ -96,24 +77,6 @@ std::shared_ptr<Engine::Prefab> MakePrefab(std::string name, bool ui,
     return prefab;
 }
 
-// A currency icon with its amount in the first child (the reward banner of the reward panel).
-void BuildRewardBanner(GameObject& root) {
-    SizeRect(root, glm::vec2(120.0f));
-    AddImage(root, "coin", glm::vec4(1.0f));
-    GameObject* amount = UiChild("Amount", root, glm::vec2(200.0f, 56.0f));
-    dynamic_cast<Engine::UI::RectTransform*>(amount->transform())
-        ->SetAnchoredPosition(glm::vec2(0.0f, -84.0f));
-    AddText(*amount, "0", 44, glm::vec4(1.0f));
-    root.AddComponent<BasePooling>();
-}
-
-// A currency icon flying to its counter.
-void BuildFlyingIcon(GameObject& root) {
-    SizeRect(root, glm::vec2(72.0f));
-    AddImage(root, "coin", glm::vec4(1.0f));
-    root.AddComponent<BasePooling>();
-}
-
 // A coin in the world: a thin gold disc standing up to face the camera.
 void BuildWorldIcon(GameObject& root) {
     static const auto disc = Engine::Primitives::Cylinder(0.25f, 0.05f);
@@ -122,16 +85,6 @@ void BuildWorldIcon(GameObject& root) {
     root.transform()->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     root.AddComponent<Engine::MeshFilter>()->SetMesh(disc);
     root.AddComponent<Engine::MeshRenderer>()->SetMaterial(gold);
-    root.AddComponent<BasePooling>();
-}
-
-// A message panel that fades as a group.
-void BuildToast(GameObject& root) {
-    SizeRect(root, glm::vec2(640.0f, 100.0f));
-    AddImage(root, "toast", glm::vec4(0.12f, 0.12f, 0.16f, 0.85f));
-    root.AddComponent<Engine::UI::CanvasGroup>();
-    GameObject* text = UiChild("Text", root, glm::vec2(600.0f, 80.0f));
-    AddText(*text, "", 36, glm::vec4(1.0f));
     root.AddComponent<BasePooling>();
 }
 

@@ -5,6 +5,7 @@
 #include "content/canvas/CanvasContent.h"
 #include "content/canvas/SceneFlowContent.h"
 #include "content/config/CoreServices.h"
+#include "content/effects/RewardEffectsContent.h"
 #include "content/pooling/PoolServices.h"
 #include "content/remote/RemoteDefaults.h"
 #include "content/scenes/GamePlayLevel.h"
@@ -30,6 +31,8 @@ void BuildGamePlayScene() {
     BuildPoolServices();
     Halvek::UIManager::CanvasManager* registry = BuildCanvasManager();
     BuildSceneFlowServices();
+    // Reward banners and flying icons over the screens, toasts; kept for the run.
+    BuildRewardEffects();
     // The level flow, the home views, the gun's controller and the cleaner on the level set;
     // praise texts pop up on the interface.
     BuildGamePlayLevel(set, registry->transform()->Find("SafeArea"));

@@ -7,8 +7,17 @@
 struct CanvasServiceHooks {
     // Closes the launch window of the app-open ads, so none shows during the launch.
     inline static std::function<void()> closeAppOpenLaunchWindow;
+    // Ends the reward effects in flight (before a scene load: their landings must not count
+    // after the displayed balances are resynchronised).
+    inline static std::function<void()> stopRewardEffects;
+    // Re-binds the reward effects to the scene just loaded.
+    inline static std::function<void()> setupFollowScene;
 
-    static void Reset() { closeAppOpenLaunchWindow = nullptr; }
+    static void Reset() {
+        closeAppOpenLaunchWindow = nullptr;
+        stopRewardEffects = nullptr;
+        setupFollowScene = nullptr;
+    }
 };
 
 // Calls `hook` when it is set.

@@ -2,6 +2,7 @@
 
 #include "engine/Core/Log.h"
 #include "engine/Core/World.h"
+#include "game/Canvas/CanvasServiceHooks.h"
 #include "game/Canvas/LoadingTransitionFX.h"
 #include "game/Canvas/TimeManager.h"
 #include "game/GameData/Scripts/GameData.h"
@@ -62,6 +63,7 @@ void SceneLoadManager::StartLoading(const std::string& name, bool useTransititon
 
 Engine::Routine SceneLoadManager::LoadingRoutine(std::string name, bool useTransititon) {
     Engine::Log::Info("Scene {} is loading...", name);
+    CallHook(CanvasServiceHooks::stopRewardEffects);
     if (Halvek::ObjectPool::PoolingManager::IsInstanceValid()) {
         Halvek::ObjectPool::PoolingManager::Instance()->DisableAllObject();
     }
@@ -79,6 +81,7 @@ Engine::Routine SceneLoadManager::LoadingRoutine(std::string name, bool useTrans
     }
     // A scene that cannot be loaded (logged by the engine) leaves the current one uncovered.
     isLoading = false;
+    CallHook(CanvasServiceHooks::setupFollowScene);
     if (useTransititon || !operation) {
         co_await Engine::WaitRealtime(0.5);
         if (LoadingTransitionFX::IsInstanceValid()) {
