@@ -1,9 +1,14 @@
 #include "engine/Cloud/Analytics.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +16,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Platform/Application.h"
 #include "engine/Platform/WebRequest.h"
+#include "engine/Serialization/Json.h"
 #include "engine/Storage/AtomicFile.h"
 
 namespace Engine::Cloud {
@@ -23,12 +29,50 @@ std::filesystem::path RotatedName(const std::filesystem::path& folder, int index
     return index == 0 ? folder / kEventsFile : folder / fmt::format("events.{}.jsonl", index);
 }
 
+// Appends `line` and its line end with one write, so a kill leaves the line whole or absent.
+// Returns the error text, empty on success.
+std::string AppendLine(const std::filesystem::path& path, const std::string& line) {
+    const std::string whole = line + '\n';
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    std::string_view rest = whole;
+    std::string error;
+    while (!rest.empty()) {
+        const ssize_t written = ::write(fd, rest.data(), rest.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = std::strerror(errno);
+            break;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ::close(fd);
+    return error;
+}
+
+// A queue line is one event: a JSON object.
+bool IsEventLine(std::string_view line) {
+    try {
+        return Json::Parse(line).Root().kind() == Json::Kind::Object;
+    } catch (const Json::Error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 Analytics::Analytics(AnalyticsSettings settings) : settings_(std::move(settings)) {
     if (!settings_.clock) {
         settings_.clock = [] { return std::chrono::system_clock::now(); };
     }
+    if (!settings_.uploadClock) {
+        settings_.uploadClock = [] { return std::chrono::steady_clock::now(); };
+    }
+    jitter_.seed(settings_.jitterSeed ? *settings_.jitterSeed : std::random_device{}());
     settings_.keptFiles = std::max(1, settings_.keptFiles);
     settings_.batchSize = std::max<std::size_t>(1, settings_.batchSize);
     std::error_code error;
@@ -146,12 +190,10 @@ void Analytics::Append(const std::string& line) {
         if (fileBytes_ > 0 && fileBytes_ + line.size() + 1 > settings_.maxFileBytes) {
             Rotate();
         }
-        std::ofstream out(eventsFile(), std::ios::app | std::ios::binary);
-        out << line << '\n';
-        if (out) {
+        if (const std::string error = AppendLine(eventsFile(), line); error.empty()) {
             fileBytes_ += line.size() + 1;
         } else {
-            Log::Error("Analytics: cannot write {}", eventsFile().string());
+            Log::Error("Analytics: cannot write {}: {}", eventsFile().string(), error);
         }
         if (!settings_.endpoint.empty()) {
             queue_.push_back({nextSequence_++, line});
@@ -165,11 +207,12 @@ void Analytics::Append(const std::string& line) {
                     overflowReported_ = true;
                 }
                 SaveQueue();
-            } else {
-                std::ofstream queueOut(uploadQueueFile(), std::ios::app | std::ios::binary);
-                queueOut << line << '\n';
+            } else if (const std::string error = AppendLine(uploadQueueFile(), line);
+                       !error.empty()) {
+                Log::Error("Analytics: cannot write {}: {}", uploadQueueFile().string(), error);
             }
             wakeUploader = queue_.size() >= settings_.batchSize;
+            idle_ = idle_ && !wakeUploader;
         }
     }
     if (wakeUploader) {
@@ -220,19 +263,32 @@ std::size_t Analytics::queuedForUpload() const {
 
 void Analytics::LoadQueue() {
     std::ifstream in(uploadQueueFile(), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) {
-            queue_.push_back({nextSequence_++, line});
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t skipped = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool whole = end != std::string::npos;
+        end = whole ? end : text.size();
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        if (whole && IsEventLine(line)) {
+            queue_.push_back({nextSequence_++, std::string(line)});
+        } else if (!line.empty()) {
+            ++skipped;  // not an event, or the last line without its end: cut off mid-write
         }
+        start = end + 1;
     }
-    bool trimmed = false;
+    bool rewrite = skipped > 0;
     while (queue_.size() > settings_.maxQueuedEvents) {
         queue_.pop_front();
-        trimmed = true;
+        rewrite = true;
     }
-    if (trimmed) {
-        SaveQueue();
+    if (skipped > 0) {
+        Log::Warning("Analytics: {} lines of {} are not events and are skipped", skipped,
+                     uploadQueueFile().string());
+    }
+    if (rewrite) {
+        SaveQueue();  // whole lines only, so later appends start on a line of their own
     }
     if (!queue_.empty()) {
         Log::Info("Analytics: {} events from earlier runs wait for upload", queue_.size());
@@ -258,23 +314,81 @@ bool Analytics::FlushUploads(std::chrono::milliseconds timeout) {
     }
     std::unique_lock lock(mutex_);
     const std::uint64_t ticket = ++flushRequests_;
+    idle_ = false;
     wake_.notify_all();
     return attempted_.wait_for(lock, timeout,
                                [&] { return flushesServed_ >= ticket || stopping_; });
 }
 
+void Analytics::WakeUploader() {
+    {
+        std::lock_guard lock(mutex_);
+        idle_ = false;
+    }
+    wake_.notify_all();
+}
+
+bool Analytics::WaitUploaderIdle(std::chrono::milliseconds timeout) {
+    if (settings_.endpoint.empty()) {
+        return true;
+    }
+    std::unique_lock lock(mutex_);
+    return attempted_.wait_for(lock, timeout, [&] { return idle_ || stopping_; });
+}
+
+std::size_t Analytics::uploadAttempts() const {
+    std::lock_guard lock(mutex_);
+    return attempts_;
+}
+
+Analytics::UploadTime Analytics::UploadNow() const {
+    return settings_.uploadClock();
+}
+
+bool Analytics::UploadDue(UploadTime nextAttempt) const {
+    if (stopping_ || flushRequests_ > flushesServed_) {
+        return true;
+    }
+    if (queue_.empty()) {
+        return false;
+    }
+    // A full batch goes at once, unless the endpoint is failing: then only the back-off counts.
+    return UploadNow() >= nextAttempt || (failures_ == 0 && queue_.size() >= settings_.batchSize);
+}
+
+std::chrono::milliseconds Analytics::BackoffStep(int failures) const {
+    std::chrono::milliseconds step = settings_.uploadInterval;
+    for (int i = 1; i < failures && step < settings_.maxRetryDelay; ++i) {
+        step *= 2;
+    }
+    return std::min(step, settings_.maxRetryDelay);
+}
+
+std::chrono::milliseconds Analytics::RetryDelay(int failures) {
+    using std::chrono::milliseconds;
+    const milliseconds step = BackoffStep(failures);
+    std::uniform_int_distribution<std::int64_t> half(step.count() / 2, step.count());
+    return milliseconds(half(jitter_));
+}
+
 void Analytics::UploadLoop() {
-    using Clock = std::chrono::steady_clock;
-    auto retryDelay = settings_.uploadInterval;
+    using std::chrono::milliseconds;
     std::unique_lock lock(mutex_);
     // Events left from earlier runs go out at once.
-    auto nextAttempt = backlogAtStart_ ? Clock::now() : Clock::now() + settings_.uploadInterval;
+    UploadTime nextAttempt = backlogAtStart_ ? UploadNow() : UploadNow() + settings_.uploadInterval;
+    milliseconds loggedStep{0};
     while (!stopping_) {
-        wake_.wait_until(lock, nextAttempt, [&] {
-            return stopping_ || flushRequests_ > flushesServed_ ||
-                   (!queue_.empty() &&
-                    (queue_.size() >= settings_.batchSize || Clock::now() >= nextAttempt));
-        });
+        if (!UploadDue(nextAttempt)) {
+            if (queue_.empty() && UploadNow() >= nextAttempt) {
+                nextAttempt = UploadNow() + settings_.uploadInterval;  // a part batch waits
+            }
+            idle_ = true;
+            attempted_.notify_all();
+            const auto wait = std::chrono::duration_cast<milliseconds>(nextAttempt - UploadNow());
+            wake_.wait_for(lock, std::max(wait, milliseconds(1)));
+            continue;
+        }
+        idle_ = false;
         if (stopping_) {
             break;
         }
@@ -283,7 +397,6 @@ void Analytics::UploadLoop() {
         if (queue_.empty()) {
             flushesServed_ = serving;
             attempted_.notify_all();
-            nextAttempt = Clock::now() + settings_.uploadInterval;
             continue;
         }
         std::string body = "{\"events\":[";
@@ -298,6 +411,7 @@ void Analytics::UploadLoop() {
             ++count;
         }
         body += "]}";
+        ++attempts_;
         lock.unlock();
         WebLimits limits;
         limits.timeout = settings_.uploadTimeout;
@@ -312,15 +426,28 @@ void Analytics::UploadLoop() {
             }
             SaveQueue();
             overflowReported_ = false;
-            retryDelay = settings_.uploadInterval;
-            nextAttempt = queue_.size() >= settings_.batchSize
-                              ? Clock::now()
-                              : Clock::now() + settings_.uploadInterval;
+            if (failures_ > 0) {
+                Log::Info("Analytics: uploads to {} work again after {} failed attempts",
+                          settings_.endpoint, failures_);
+            }
+            failures_ = 0;
+            loggedStep = milliseconds(0);
+            nextAttempt = UploadNow() + settings_.uploadInterval;
         } else if (!stopping_) {
-            Log::Warning("Analytics: upload of {} events to {} failed ({}); retrying in {} ms",
-                         count, settings_.endpoint, response.error, retryDelay.count());
-            nextAttempt = Clock::now() + retryDelay;
-            retryDelay = std::min(retryDelay * 2, settings_.maxRetryDelay);
+            ++failures_;
+            const milliseconds delay = RetryDelay(failures_);
+            // One line per back-off step: once the wait is at its cap, attempts go on quietly.
+            const milliseconds step = BackoffStep(failures_);
+            if (step != loggedStep) {
+                loggedStep = step;
+                Log::Warning(
+                    "Analytics: upload of {} events to {} failed ({}); attempt {}, retrying in "
+                    "{} ms{}",
+                    count, settings_.endpoint, response.error, failures_, delay.count(),
+                    step == settings_.maxRetryDelay ? " (the longest wait; retries go on quietly)"
+                                                    : "");
+            }
+            nextAttempt = UploadNow() + delay;
         }
         flushesServed_ = serving;
         attempted_.notify_all();

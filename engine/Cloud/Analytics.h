@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,14 +49,23 @@ struct AnalyticsSettings {
     std::size_t batchSize = 50;
     std::chrono::milliseconds uploadInterval{10000};  // wait before posting a part batch
     std::chrono::milliseconds uploadTimeout{5000};
-    std::chrono::milliseconds maxRetryDelay{300000};  // failed posts back off up to this
-    std::function<SystemTime()> clock;                // the wall clock (tests set their own)
+    // Failed posts back off exponentially from uploadInterval up to this, each wait drawn at
+    // random between half and all of its step (jitter), so devices do not retry in step.
+    std::chrono::milliseconds maxRetryDelay{300000};
+    std::function<SystemTime()> clock;  // the wall clock (tests set their own)
+    // The uploader's monotonic clock. Tests set their own and call WakeUploader after stepping
+    // it; the uploader then acts on the new time.
+    std::function<std::chrono::steady_clock::time_point()> uploadClock;
+    std::optional<std::uint32_t> jitterSeed;  // fixed in tests; random otherwise
 };
 
 // The analytics service. Every accepted event becomes one JSON line in
 // <folder>/events.jsonl: {"time": ISO-8601 UTC, "name": ..., "params": {...}}. With an endpoint,
 // events also go to a bounded upload queue kept on disk (so it survives restarts) that a worker
-// thread posts in batches, retrying with back-off while the endpoint cannot be reached.
+// thread posts in batches, backing off while the endpoint fails (one log line per back-off
+// step). Lines are appended whole (one write each); a queue line that does not read as an event
+// (a kill mid-append on an older build, a damaged file) is skipped and counted when the queue is
+// loaded, so every batch posted is valid JSON.
 //
 // Limits, as analytics services usually set them: names of events and parameters are 1 to 40
 // letters, digits and underscores starting with a letter; at most 25 parameters; text values up
@@ -94,6 +105,12 @@ public:
     // Asks the uploader to post now and waits until that attempt ended (true) or `timeout`
     // passed. For tests and the app's exit.
     bool FlushUploads(std::chrono::milliseconds timeout);
+    // Tests with their own upload clock: wake the uploader after stepping the clock, then wait
+    // until it has done what was due and waits again (true) or `timeout` passed.
+    void WakeUploader();
+    bool WaitUploaderIdle(std::chrono::milliseconds timeout);
+    // Posts attempted since the start (tests, diagnostics).
+    std::size_t uploadAttempts() const;
 
 private:
     struct Queued {
@@ -101,7 +118,16 @@ private:
         std::string line;
     };
 
+    using UploadTime = std::chrono::steady_clock::time_point;
+
     void Append(const std::string& line);
+    UploadTime UploadNow() const;
+    // Whether the uploader has something to do now. Under mutex_.
+    bool UploadDue(UploadTime nextAttempt) const;
+    // The back-off step after the `failures`-th failure in a row: uploadInterval doubled per
+    // failure, capped at maxRetryDelay; the wait is drawn from its upper half (RetryDelay).
+    std::chrono::milliseconds BackoffStep(int failures) const;
+    std::chrono::milliseconds RetryDelay(int failures);
     void Rotate();
     void LoadQueue();
     void SaveQueue();
@@ -121,6 +147,10 @@ private:
     bool backlogAtStart_ = false;
     std::uint64_t flushRequests_ = 0;
     std::uint64_t flushesServed_ = 0;
+    int failures_ = 0;  // posts failed in a row
+    std::size_t attempts_ = 0;
+    bool idle_ = false;  // the uploader waits with nothing due
+    std::minstd_rand jitter_;
     std::atomic<bool> abortTransfer_{false};
     std::thread uploader_;
 };

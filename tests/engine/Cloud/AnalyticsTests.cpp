@@ -243,4 +243,138 @@ TEST_F(AnalyticsTest, EventsFromManyThreadsAreWrittenWhole) {
     }
 }
 
+// The uploader against an endpoint that answers 500, on a clock the test steps a second at a
+// time: each failure doubles the wait (with jitter) up to its cap, one log line per step, so
+// half an hour makes a bounded number of posts; once the endpoint answers again the queue drains,
+// in order, and every body posted is valid JSON.
+TEST_F(AnalyticsTest, AFailingEndpointIsRetriedWithBackOffAndTheQueueDrainsWhenItRecovers) {
+    std::atomic<int> status{500};
+    std::atomic<int> invalidBodies{0};
+    std::mutex bodiesMutex;
+    std::vector<std::string> delivered;
+    Server failing{[&](const Server::Request& request) {
+        Server::Response response;
+        try {
+            const nlohmann::json body = nlohmann::json::parse(request.body);
+            response.status = status.load();
+            if (response.status == 204) {
+                std::lock_guard lock(bodiesMutex);
+                for (const auto& event : body.at("events")) {
+                    delivered.push_back(event.at("name").get<std::string>());
+                }
+            }
+        } catch (const nlohmann::json::exception&) {
+            ++invalidBodies;
+            response.status = 400;
+        }
+        return response;
+    }};
+    std::atomic<std::int64_t> nowMs{0};
+    settings.uploadClock = [&] {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(nowMs.load()));
+    };
+    settings.jitterSeed = 7;
+    settings.batchSize = 50;
+    settings.uploadInterval = 10s;
+    settings.maxRetryDelay = 300s;
+    auto analytics = Make(failing.Url("/collect"));
+    std::vector<std::string> logged;
+    for (int i = 0; i < 120; ++i) {
+        logged.push_back("e" + std::to_string(i));
+        analytics->LogEvent(logged.back());
+    }
+    auto step = [&] {
+        nowMs += 1000;
+        analytics->WakeUploader();
+        return analytics->WaitUploaderIdle(5s);
+    };
+    ASSERT_TRUE(analytics->WaitUploaderIdle(5s));
+    for (int second = 0; second < 1800; ++second) {
+        ASSERT_TRUE(step()) << second;
+    }
+    // Waits of 5-10, 10-20, 20-40, 40-80, 80-160 s, then 150-300 s: 10 to 16 posts.
+    const int posts = failing.requestCount();
+    EXPECT_GE(posts, 10);
+    EXPECT_LE(posts, 16);
+    EXPECT_EQ(analytics->uploadAttempts(), static_cast<std::size_t>(posts));
+    EXPECT_EQ(test.log().Count(LogLevel::Warning), 6) << "one line per back-off step";
+    EXPECT_TRUE(test.log().Contains(LogLevel::Warning, "the longest wait"));
+    EXPECT_EQ(analytics->queuedForUpload(), 120u);
+    std::printf("[ figures  ] %d posts to a failing endpoint in 30 min of upload clock\n", posts);
+
+    status = 204;
+    int seconds = 0;
+    while (analytics->queuedForUpload() > 0 && seconds < 400) {
+        ASSERT_TRUE(step());
+        ++seconds;
+    }
+    EXPECT_EQ(analytics->queuedForUpload(), 0u) << "drained within the longest wait";
+    EXPECT_TRUE(ReadLines(analytics->uploadQueueFile()).empty());
+    EXPECT_EQ(delivered, logged);
+    EXPECT_EQ(invalidBodies, 0);
+    EXPECT_TRUE(test.log().Contains(LogLevel::Info, "work again after"));
+}
+
+// A queue line cut off by a kill (and the event appended after it on the same line), a line
+// that is not JSON and one nested past the depth limit are skipped and counted at load; the
+// queue is rewritten with whole lines, and a strict endpoint only ever sees valid JSON.
+TEST_F(AnalyticsTest, QueueLinesThatAreNotEventsAreSkippedCountedAndNeverSent) {
+    const auto folder = test.dataFolder() / "analytics";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "upload-queue.jsonl", std::ios::binary)
+        << R"({"name":"a"})" << '\n'
+        << R"({"time":"2023","name":"tor{"name":"b"})" << '\n'
+        << std::string(100'000, '[') << std::string(100'000, ']') << '\n'
+        << R"({"name":"c"})" << '\n'
+        << "\n"
+        << R"({"name":"d","par)";
+    std::atomic<int> invalidBodies{0};
+    Server strict{[&](const Server::Request& request) {
+        Server::Response response;
+        response.status = nlohmann::json::accept(request.body) ? 204 : 400;
+        invalidBodies += response.status == 400 ? 1 : 0;
+        return response;
+    }};
+    settings.uploadInterval = 60s;
+    std::unique_ptr<Analytics> analytics;
+    {
+        // The backlog goes at once; hold it with a dead address until the check below.
+        analytics = Make(Server::DeadUrl("/collect"));
+        EXPECT_TRUE(test.log().Contains(LogLevel::Warning, "3 lines of"));
+        EXPECT_EQ(analytics->queuedForUpload(), 2u);
+        analytics->LogEvent("e");
+        const auto lines = ReadLines(analytics->uploadQueueFile());
+        ASSERT_EQ(lines.size(), 3u);
+        for (const std::string& line : lines) {
+            EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+        }
+    }
+    analytics.reset();
+    analytics = Make(strict.Url("/collect"));
+    ASSERT_TRUE(analytics->FlushUploads(5s));
+    EXPECT_EQ(analytics->queuedForUpload(), 0u);
+    EXPECT_EQ(invalidBodies, 0);
+    EXPECT_EQ(strict.requestCount(), 1);
+    const nlohmann::json body = nlohmann::json::parse(strict.requests().at(0).body);
+    ASSERT_EQ(body.at("events").size(), 3u);
+    EXPECT_EQ(body["events"][2]["name"], "e");
+}
+
+// Leaving while a post waits on an endpoint that accepts and never answers ends at once.
+TEST_F(AnalyticsTest, QuittingMidUploadEndsWithinASecond) {
+    Server stalled{[](const Server::Request&) {
+        Server::Response response;
+        response.delay = 10s;
+        return response;
+    }};
+    for (int quit = 0; quit < 5; ++quit) {
+        auto analytics = Make(stalled.Url("/collect"));
+        analytics->LogEvent("e");
+        EXPECT_FALSE(analytics->FlushUploads(std::chrono::milliseconds(20 + quit * 10)));
+        const auto started = std::chrono::steady_clock::now();
+        analytics.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << quit;
+    }
+}
+
 }  // namespace
