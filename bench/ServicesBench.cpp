@@ -19,7 +19,7 @@
 #include "engine/Audio/HeadlessAudioBackend.h"
 #include "engine/Cloud/Analytics.h"
 #include "engine/Core/GameObject.h"
-#include "engine/Platform/Web.h"
+#include "engine/Render/WebPicture.h"
 #include "engine/Testing/TestWorld.h"
 
 using namespace Engine;
@@ -91,7 +91,7 @@ void DecodePicture(benchmark::State& state) {
         },
         &png, side, side, 3, rgb.data(), side * 3);
     for (auto _ : state) {
-        const PictureResult result = Web::DecodePicture(png);
+        const PictureResult result = WebPicture::Decode(png);
         benchmark::DoNotOptimize(result.picture);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(png.size()));

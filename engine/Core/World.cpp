@@ -12,7 +12,6 @@
 #include "engine/Core/Prefab.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/TypeName.h"
-#include "engine/Platform/Input.h"
 
 namespace Engine {
 namespace {
@@ -116,7 +115,6 @@ void World::Frame(double unscaledDelta) {
     t.realtimeSinceStartup += unscaledDelta;
     t.time += t.deltaTime;
 
-    Input::BeginFrame();
     ForEachSystem([](WorldSystem& s) { s.BeginFrame(); });
     RunFixedSteps();
     RunStartAndUpdate();

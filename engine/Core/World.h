@@ -44,7 +44,7 @@ public:
 // The runtime that owns every object, scene, routine and system and steps them one frame at a
 // time through Frame(dt). One world is current per process (the app's, or a test's).
 //
-// The frame, in order: input events applied (Input) → BeginFrame hooks → fixed steps (FixedUpdate,
+// The frame, in order: BeginFrame hooks (the input system first) → fixed steps (FixedUpdate,
 // then the FixedStep hooks) as many as the scaled time asks → Start of newly enabled components →
 // Update → routines → AfterUpdate hooks → LateUpdate → main-thread queue → Render hooks →
 // end-of-frame routines → deferred destruction → scene activation → EndFrame hooks.

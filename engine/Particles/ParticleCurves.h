@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Tween/EaseCurve.h"
+#include "engine/Easing/EaseCurve.h"
 
 namespace Engine {
 

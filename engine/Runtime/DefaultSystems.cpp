@@ -6,6 +6,7 @@
 #include "engine/Particles/ParticleSimulation.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/PhysicsWorld.h"
+#include "engine/Platform/InputSystem.h"
 #include "engine/Platform/MainThreadQueue.h"
 #include "engine/Render/Camera.h"
 #include "engine/Tween/TweenSystem.h"
@@ -18,6 +19,7 @@ using UI::CanvasSystem;
 using UI::EventSystem;
 
 void InstallDefaultSystems(World& world) {
+    InputSystem::Of(world);
     TweenSystem::Of(world);
     AnimatorSystem::Of(world);
     // Process-wide and once; before any animator binds a clip.

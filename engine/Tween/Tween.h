@@ -11,8 +11,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Core/Delegate.h"
-#include "engine/Tween/Ease.h"
-#include "engine/Tween/EaseCurve.h"
+#include "engine/Easing/Ease.h"
+#include "engine/Easing/EaseCurve.h"
 #include "engine/Tween/TweenTypes.h"
 
 namespace Engine {

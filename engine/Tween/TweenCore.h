@@ -6,8 +6,8 @@
 
 #include "engine/Core/Delegate.h"
 #include "engine/Core/Object.h"
-#include "engine/Tween/Ease.h"
-#include "engine/Tween/EaseCurve.h"
+#include "engine/Easing/Ease.h"
+#include "engine/Easing/EaseCurve.h"
 #include "engine/Tween/TweenTypes.h"
 
 namespace Engine::detail {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Tween/Ease.h"
+#include "engine/Easing/Ease.h"
 #include "engine/Tween/TweenTypes.h"
 
 namespace Engine {

@@ -7,7 +7,7 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/Delegate.h"
 #include "engine/Core/Ref.h"
-#include "engine/Tween/Ease.h"
+#include "engine/Easing/Ease.h"
 
 namespace Engine {
 class Animator;

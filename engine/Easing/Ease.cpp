@@ -1,4 +1,4 @@
-#include "engine/Tween/Ease.h"
+#include "engine/Easing/Ease.h"
 
 #include <algorithm>
 

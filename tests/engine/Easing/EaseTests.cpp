@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Tween/Ease.h"
-#include "engine/Tween/EaseCurve.h"
+#include "engine/Easing/Ease.h"
+#include "engine/Easing/EaseCurve.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "engine/Tween/EaseCurve.h"
+#include "engine/Easing/EaseCurve.h"
 
 #include <algorithm>
 #include <cmath>
