@@ -9,8 +9,8 @@
 #include "engine/Core/Delegate.h"
 #include "engine/Core/Ref.h"
 #include "engine/Core/Routine.h"
+#include "engine/Easing/EaseCurve.h"
 #include "engine/Render/Sprite.h"
-#include "engine/Tween/EaseCurve.h"
 #include "game/config/CatalogueTypes.h"
 #include "game/core/SingletonComponent.h"
 
