@@ -1,5 +1,6 @@
 #include "content/ads/AdsContent.h"
 
+#include "engine/AdSdk/AdSimulation.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Prefab.h"
@@ -16,7 +17,10 @@
 #include "game/ads/API.h"
 #include "game/ads/AdsFake.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/AppOpenAdManager.h"
+#include "game/ads/DirectAdsManager.h"
 #include "game/ads/HalvekSettings.h"
+#include "game/ads/MediationAdsManager.h"
 
 namespace Content {
 namespace {
@@ -101,6 +105,24 @@ std::shared_ptr<Engine::Prefab> InterfacePrefab(const char* name,
 
 }  // namespace
 
+void WireNetworkAdapters(API& api, Engine::Transform* parent) {
+    const std::shared_ptr<const HalvekSettings> settings = api.GetHalvekSettings();
+    Engine::GameObject* adapters = Engine::GameObject::Create("AdsManager", parent);
+    auto* direct = adapters->AddComponent<DirectAdsManager>();
+    if (settings->mediationType == MediationType::DirectNetwork) {
+        api.adsManager = direct;
+    } else {
+        api.adsManager = adapters->AddComponent<MediationAdsManager>();
+        api.directManager = direct;
+    }
+    // The app-open ads keep their launch window and clock for the whole run.
+    if (settings->useDirectAppOpen && !AppOpenAdManager::IsInstanceValid()) {
+        Engine::GameObject* appOpen = Engine::GameObject::Create("AppOpenAdManager");
+        appOpen->AddComponent<AppOpenAdManager>();
+        Engine::DontDestroyOnLoad(appOpen);
+    }
+}
+
 std::shared_ptr<const HalvekSettings> LoadHalvekSettings() {
     try {
         return std::make_shared<const HalvekSettings>(
@@ -133,11 +155,15 @@ void BuildAdsServices(Engine::Transform* parent) {
     Engine::UI::Text* caption = Label(loading->transform(), "Caption", {500, 80}, 40);
     loading->gameObject()->SetActive(false);
 
-    auto* adapter = Engine::GameObject::Create("AdsManager", parent)->AddComponent<AdsManager>();
     API* api = root->AddComponent<API>();
     api->loadingObj = loading->gameObject();
     api->loadingInfoText = caption;
-    api->adsManager = adapter;
+    if (Engine::AdSdk::AdSimulation::adsMode() == Engine::AdSdk::AdsMode::Device) {
+        WireNetworkAdapters(*api, parent);
+    } else {
+        api->adsManager =
+            Engine::GameObject::Create("AdsManager", parent)->AddComponent<AdsManager>();
+    }
     Engine::GameObject::Create("TimeManager", parent)->AddComponent<TimeManager>();
 }
 

@@ -38,7 +38,8 @@ struct AdsIdsGroup {
 // The operator's account settings of the ad and attribution services, a data asset loaded from
 // the built-in resources at "HalvekSettings" (content reads it from a settings file). Only
 // buildVersion, mediationType, the direct network's unit ids and mediation platform A's key and
-// unit ids are read while the game runs; the rest serve the build setup of the SDKs.
+// unit ids and the revenue names are read while the game runs; the rest serve the build setup of
+// the SDKs.
 struct HalvekSettings {
     std::string buildVersion;
     bool useSkeletalAnimation = true;
@@ -68,6 +69,11 @@ struct HalvekSettings {
     std::string mediationAInterstitialID;
     std::string mediationARewardVideoID;
     std::string mediationAMRECsID;
+    // Who paid, as the attribution service's revenue records name the two networks.
+    std::string mediationRevenueSource = "mediation";
+    std::string directRevenueSource = "direct_network";
+    // The direct network's platform tag in the revenue events ("ad_impression_<tag>").
+    std::string directNetworkTag = "direct";
 
     // The path the asset is registered at.
     static constexpr const char* kResourcePath = "HalvekSettings";
@@ -100,6 +106,9 @@ struct HalvekSettings {
             Field("mediationABannerID", &S::mediationABannerID),
             Field("mediationAInterstitialID", &S::mediationAInterstitialID),
             Field("mediationARewardVideoID", &S::mediationARewardVideoID),
-            Field("mediationAMRECsID", &S::mediationAMRECsID));
+            Field("mediationAMRECsID", &S::mediationAMRECsID),
+            Field("mediationRevenueSource", &S::mediationRevenueSource),
+            Field("directRevenueSource", &S::directRevenueSource),
+            Field("directNetworkTag", &S::directNetworkTag));
     }
 };
