@@ -57,9 +57,9 @@ ShapeFactory::~ShapeFactory() = default;
 
 std::shared_ptr<MeshShapeData> ShapeFactory::TreeFor(const std::shared_ptr<Mesh>& mesh) {
     Cached& cached = cache_[mesh.get()];
-    if (auto data = cached.data.lock();
-        data && cached.version == mesh->geometryVersion() && cached.owner.lock() == mesh) {
-        return data;
+    cached.lastUse = ++useClock_;
+    if (cached.data && cached.version == mesh->geometryVersion() && cached.owner.lock() == mesh) {
+        return cached.data;
     }
     auto data = std::shared_ptr<MeshShapeData>(new MeshShapeData, MeshShapeDataDeleter{});
     const auto& positions = mesh->vertices();
@@ -94,23 +94,47 @@ std::shared_ptr<MeshShapeData> ShapeFactory::TreeFor(const std::shared_ptr<Mesh>
         data->triangles = std::make_unique<btTriangleIndexVertexArray>();
         data->triangles->addIndexedMesh(part, PHY_INTEGER);
         data->tree = std::make_unique<btBvhTriangleMeshShape>(data->triangles.get(), true, true);
+        ++treeBuilds_;
     }
     cached.owner = mesh;
     cached.data = data;
     cached.version = mesh->geometryVersion();
+    // The copies of the positions and indices, and the quantized tree (about two 16-byte nodes
+    // per triangle).
+    cached.bytes = data->vertices.size() * sizeof(btVector3) + data->indices.size() * sizeof(int) +
+                   data->indices.size() / 3 * 32;
     return data;
 }
 
 int ShapeFactory::treeCount() const {
     int count = 0;
     for (const auto& [mesh, cached] : cache_) {
-        count += cached.data.expired() ? 0 : 1;
+        count += cached.data ? 1 : 0;
     }
     return count;
 }
 
 void ShapeFactory::Prune() {
-    std::erase_if(cache_, [](const auto& item) { return item.second.data.expired(); });
+    std::erase_if(
+        cache_, [](const auto& item) { return !item.second.data || item.second.owner.expired(); });
+    // Unused: only the cache holds the tree.
+    std::vector<std::pair<std::uint64_t, const Mesh*>> unused;
+    std::size_t unusedBytes = 0;
+    for (const auto& [mesh, cached] : cache_) {
+        if (cached.data.use_count() == 1) {
+            unused.emplace_back(cached.lastUse, mesh);
+            unusedBytes += cached.bytes;
+        }
+    }
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [lastUse, mesh] : unused) {
+        if (unusedBytes <= kUnusedTreeBudget) {
+            break;
+        }
+        auto it = cache_.find(mesh);
+        unusedBytes -= it->second.bytes;
+        cache_.erase(it);
+    }
 }
 
 bool ColliderEntry::Stale(const glm::vec3& scale) const {
@@ -127,8 +151,9 @@ bool ColliderEntry::Stale(const glm::vec3& scale) const {
 bool ShapeFactory::Build(ColliderEntry& entry, const glm::vec3& scale, bool forceConvex) {
     const Collider& collider = *entry.collider;
     const glm::vec3 s = glm::abs(scale);
-    entry.shape.reset();
-    entry.mesh.reset();
+    // The old shape may wrap the tree this build reuses; it goes once the new one is made.
+    const BulletPtr<btCollisionShape> previousShape = std::move(entry.shape);
+    const std::shared_ptr<MeshShapeData> previousMesh = std::move(entry.mesh);
     entry.concave = false;
     switch (collider.shape()) {
         case ColliderShape::Box: {

@@ -105,25 +105,40 @@ struct BodyEntry : EntryBase {
     btRigidBody* rigid() const;
 };
 
-// Builds shapes and keeps the shared triangle trees (ColliderShapes.cpp).
+// Builds shapes and keeps the shared triangle trees (ColliderShapes.cpp). A mesh's tree is built
+// in the mesh's own space once per geometry version and shared by every collider of the mesh
+// whatever its scale (each collider scales it); a tree no collider uses is kept while its mesh
+// lives, the most recently used first, up to `kUnusedTreeBudget` bytes, so the props and items
+// of a scene that is loaded again find their trees.
 class ShapeFactory {
 public:
+    static constexpr std::size_t kUnusedTreeBudget = 24u << 20;
+
     ShapeFactory();
     ~ShapeFactory();
     // Rebuilds `entry.shape` (and `entry.mesh`) for the collider at world scale `scale`; false
     // when the collider cannot have a shape (a mesh collider without triangles).
     bool Build(ColliderEntry& entry, const glm::vec3& scale, bool forceConvex);
+    // Trees kept (in use or not).
     int treeCount() const;
+    // Triangle trees built so far (every build, also rebuilds of a mesh already seen).
+    long treeBuilds() const { return treeBuilds_; }
+    // Drops the trees of meshes that are gone, then the least recently used unused trees beyond
+    // the budget.
     void Prune();
 
 private:
     struct Cached {
         std::weak_ptr<const Mesh> owner;
-        std::weak_ptr<MeshShapeData> data;
+        std::shared_ptr<MeshShapeData> data;
         std::uint64_t version = 0;
+        std::uint64_t lastUse = 0;
+        std::size_t bytes = 0;
     };
     std::shared_ptr<MeshShapeData> TreeFor(const std::shared_ptr<Mesh>& mesh);
     std::map<const Mesh*, Cached> cache_;
+    long treeBuilds_ = 0;
+    std::uint64_t useClock_ = 0;
 };
 
 // The centre offset of box, sphere and capsule colliders (local units); zero for meshes.

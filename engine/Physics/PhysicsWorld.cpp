@@ -445,6 +445,10 @@ int PhysicsWorld::meshTreeCount() const {
     return state_->shapes.treeCount();
 }
 
+long PhysicsWorld::meshTreeBuilds() const {
+    return state_->shapes.treeBuilds();
+}
+
 Bounds PhysicsWorld::ColliderBounds(const Collider& collider) const {
     const ColliderEntry* entry = Internals::Entry(collider);
     if (!entry || !entry->shape) {

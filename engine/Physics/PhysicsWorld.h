@@ -65,6 +65,8 @@ public:
     long stepCount() const;
     // Number of distinct triangle trees built for mesh colliders (shared between colliders).
     int meshTreeCount() const;
+    // Number of triangle trees built so far, rebuilds included (what a scale change must not add).
+    long meshTreeBuilds() const;
 
     // Registration, called by colliders and bodies as they are enabled, changed and disabled.
     void AddCollider(Collider& collider);

@@ -6,6 +6,7 @@
 #include "engine/Audio/HeadlessAudioBackend.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
+#include "engine/Physics/PhysicsWorld.h"
 #include "engine/Render/Camera.h"
 #include "engine/Testing/TestWorld.h"
 #include "engine/UI/Image.h"
@@ -73,6 +74,29 @@ TEST(GamePlaySceneTest, TheSplashHandsOverToGamePlayAndGamePlayReloadsUnderTheCo
         if (line.level == LogLevel::Error) {
             EXPECT_EQ(line.text.rfind("CanvasManager: the screen ", 0), 0u) << line.text;
         }
+    }
+}
+
+// The props and the items are built once for the run, and so are their colliders' triangle
+// trees: a reload of GamePlay builds none again.
+TEST(GamePlaySceneTest, AReloadBuildsNoTriangleTreeAgain) {
+    Testing::TestWorld test;
+    Content::RegisterContent();
+    test.world().LoadScene(Content::StartSceneName());
+    ASSERT_TRUE(
+        test.StepUntil([] { return SceneManager::GetActiveScene().name() == "GamePlay"; }, 200));
+    test.RunFor(1.0);
+    const PhysicsWorld& physics = PhysicsWorld::Of(test.world());
+    const long builds = physics.meshTreeBuilds();
+    ASSERT_GT(builds, 0);
+    for (int reload = 0; reload < 2; ++reload) {
+        SCOPED_TRACE(testing::Message() << "reload " << reload);
+        Ref<CanvasManager> oldRegistry(CanvasManager::Instance());
+        SceneLoadManager::Instance()->LoadSceneGamePlay(true);
+        ASSERT_TRUE(test.StepUntil([&] { return !oldRegistry; }, 120));
+        test.RunFor(1.5);
+        ASSERT_EQ(SceneManager::GetActiveScene().name(), "GamePlay");
+        EXPECT_EQ(physics.meshTreeBuilds(), builds);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Physics/PhysicsTestScenes.h"
 #include "engine/Physics/PhysicsWorld.h"
 #include "engine/Testing/TestWorld.h"
+#include "engine/Tween/Tween.h"
 
 using namespace Engine;
 using namespace Engine::TestSupport;
@@ -130,6 +131,53 @@ TEST_F(TurntableRaycastTest, CollidersOfOneMeshShareOneTree) {
     const auto hit = Physics::Raycast(glm::vec3(30, 10, 0), glm::vec3(0, -1, 0));
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->point.y, 3.0f, 0.01f);
+}
+
+TEST_F(TurntableRaycastTest, ScaleTweenReusesTheTree) {
+    CheckAgainstEllipsoid();  // the tree is built
+    const PhysicsWorld& physics = PhysicsWorld::Of(test.world());
+    ASSERT_EQ(physics.meshTreeBuilds(), 1);
+    // A zoom-like tween of the scale with the ray cast every frame, as the gun does, while the
+    // turntable turns: the collider follows every scale, the tree is never built again.
+    Tween::Scale(item->transform(), glm::vec3(3.0f, 1.5f, 1.2f), 1.0f).SetEase(Ease::Linear);
+    for (int frame = 0; frame < 70; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        test.Step(1, 1.0 / 60.0);
+        if (frame % 10 == 0) {
+            CheckAgainstEllipsoid();
+        }
+    }
+    EXPECT_NEAR(item->transform()->localScale().x, 3.0f, 1e-4f);
+    CheckAgainstEllipsoid();
+    EXPECT_EQ(physics.meshTreeBuilds(), 1);
+    EXPECT_EQ(physics.meshTreeCount(), 1);
+}
+
+TEST_F(TurntableRaycastTest, TreeOfALiveMeshOutlivesItsColliders) {
+    CheckAgainstEllipsoid();
+    PhysicsWorld& physics = PhysicsWorld::Of(test.world());
+    ASSERT_EQ(physics.meshTreeBuilds(), 1);
+    // The item goes (as at a scene load) and a new one of the same mesh comes.
+    Destroy(item);
+    test.Step(1);
+    item = GameObject::Create("Again", table->transform());
+    item->transform()->SetLocalScale(glm::vec3(0.5f, 2.0f, 1.0f));
+    collider = item->AddComponent<MeshCollider>();
+    collider->SetSharedMesh(sphere);
+    CheckAgainstEllipsoid();
+    EXPECT_EQ(physics.meshTreeBuilds(), 1);
+    // Once the mesh itself is gone, so is its tree.
+    Destroy(item);
+    test.Step(1);
+    collider = nullptr;
+    const std::weak_ptr<Mesh> gone = sphere;
+    sphere.reset();
+    ASSERT_TRUE(gone.expired());
+    BoxCollider* other = MakeStaticBox("Other", glm::vec3(0, -5, 0), glm::vec3(1));
+    Physics::SyncTransforms();
+    Destroy(other->gameObject());
+    test.Step(1);  // a collider leaving prunes the cache
+    EXPECT_EQ(physics.meshTreeCount(), 0);
 }
 
 TEST_F(TurntableRaycastTest, ReplacedGeometryIsRebuilt) {
