@@ -108,11 +108,11 @@ struct BodyEntry : EntryBase {
 // Builds shapes and keeps the shared triangle trees (ColliderShapes.cpp). A mesh's tree is built
 // in the mesh's own space once per geometry version and shared by every collider of the mesh
 // whatever its scale (each collider scales it); a tree no collider uses is kept while its mesh
-// lives, the most recently used first, up to `kUnusedTreeBudget` bytes, so the props and items
-// of a scene that is loaded again find their trees.
+// lives, the most recently used first, up to `kUnusedTreeBudget` bytes (the props and about two
+// items), so the props and items of a scene that is loaded again find their trees.
 class ShapeFactory {
 public:
-    static constexpr std::size_t kUnusedTreeBudget = 24u << 20;
+    static constexpr std::size_t kUnusedTreeBudget = 8u << 20;
 
     ShapeFactory();
     ~ShapeFactory();

@@ -11,8 +11,13 @@
 
 #include <fmt/core.h>
 
+#include "engine/Core/Log.h"
+
 namespace Engine {
 namespace {
+
+thread_local AtomicFile::FolderSyncBatch* tBatch = nullptr;
+std::atomic<std::uint64_t> gFolderSyncs{0};
 
 [[noreturn]] void Fail(int error, std::string_view step, const std::filesystem::path& path) {
     throw std::system_error(error, std::generic_category(),
@@ -96,8 +101,13 @@ int Retrying(auto call) {
 
 // Makes the rename itself durable. Some file systems cannot flush a folder; nothing more can be
 // done there, so that is not an error.
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    return target.parent_path().empty() ? "." : target.parent_path();
+}
+
 void SyncFolder(const std::filesystem::path& target) {
-    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::filesystem::path folder = FolderOf(target);
+    gFolderSyncs.fetch_add(1, std::memory_order_relaxed);
     int fd = Retrying([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) {
         Fail(errno, "open the folder of", target);
@@ -125,7 +135,35 @@ void AtomicFile::Write(const std::filesystem::path& target, std::string_view byt
         Fail(errno, "replace", target);
     }
     temporary.MarkRenamed();
-    SyncFolder(target);
+    if (tBatch) {
+        FolderSyncBatch* outermost = tBatch;
+        while (outermost->outer_) {
+            outermost = outermost->outer_;
+        }
+        outermost->folders_.insert(FolderOf(target));
+    } else {
+        SyncFolder(target);
+    }
+}
+
+AtomicFile::FolderSyncBatch::FolderSyncBatch() : outer_(tBatch) {
+    tBatch = this;
+}
+
+AtomicFile::FolderSyncBatch::~FolderSyncBatch() {
+    tBatch = outer_;
+    for (const std::filesystem::path& folder : folders_) {
+        try {
+            // SyncFolder flushes the folder of the path it is given.
+            SyncFolder(folder / ".");
+        } catch (const std::exception& error) {
+            Log::Error("{}", error.what());
+        }
+    }
+}
+
+std::uint64_t AtomicFile::folderSyncCount() {
+    return gFolderSyncs.load(std::memory_order_relaxed);
 }
 
 std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {

@@ -68,6 +68,34 @@ TEST_F(AtomicFileTest, ReplacesWithExactlyTheNewBytesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Names(), std::vector<std::string>{"save.dat"});
 }
 
+TEST_F(AtomicFileTest, ABatchFlushesEachFolderOnceAtItsEnd) {
+    const fs::path other = folder_ / "sub";
+    fs::create_directories(other);
+    const std::uint64_t start = AtomicFile::folderSyncCount();
+    AtomicFile::Write(folder_ / "alone.dat", "a");
+    EXPECT_EQ(AtomicFile::folderSyncCount(), start + 1);  // outside a batch: one per write
+    {
+        AtomicFile::FolderSyncBatch batch;
+        for (int i = 0; i < 5; ++i) {
+            AtomicFile::Write(folder_ / ("key" + std::to_string(i) + ".dat"), Pattern(30, i));
+            EXPECT_EQ(AtomicFile::Read(folder_ / ("key" + std::to_string(i) + ".dat")),
+                      Pattern(30, i));
+        }
+        {
+            AtomicFile::FolderSyncBatch nested;  // the outer batch flushes its folders too
+            AtomicFile::Write(other / "nested.dat", "n");
+            AtomicFile::Write(folder_ / "key0.dat", "again");
+        }
+        EXPECT_EQ(AtomicFile::folderSyncCount(), start + 1);
+    }
+    EXPECT_EQ(AtomicFile::folderSyncCount(), start + 3);  // the two folders, once each
+    EXPECT_EQ(AtomicFile::Read(folder_ / "key0.dat"), "again");
+    EXPECT_EQ(AtomicFile::Read(other / "nested.dat"), "n");
+    // The batch has ended: writes flush their folder again.
+    AtomicFile::Write(folder_ / "after.dat", "b");
+    EXPECT_EQ(AtomicFile::folderSyncCount(), start + 4);
+}
+
 TEST_F(AtomicFileTest, ReadThrowsForAFolderInPlaceOfTheFile) {
     fs::create_directory(folder_ / "folder");
     EXPECT_THROW(AtomicFile::Read(folder_ / "folder"), std::system_error);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "SaveFiles.h"
 #include "engine/Core/Routine.h"
 #include "engine/Core/Time.h"
+#include "engine/Storage/AtomicFile.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/GameData/Scripts/SaveGameData.h"
 #include "game/config/GameConfig.h"
 
 using Engine::LogLevel;
@@ -42,6 +45,22 @@ TEST_F(GameDataTest, FreshStartHoldsTheDefaultsAndSaysSo) {
     EXPECT_TRUE(GameData::allDataLoaded);
     EXPECT_TRUE(test_.log().Contains(LogLevel::Info, "All Data Loaded!!!"));
     EXPECT_EQ(GameData::Instance(), data);
+}
+
+TEST_F(GameDataTest, AFirstRunWritesEveryDefaultWithOneFolderFlush) {
+    const std::size_t keys = files_.DatFiles().size();
+    ASSERT_GT(keys, 40u);
+    for (const auto& entry : std::filesystem::directory_iterator(files_.path)) {
+        std::filesystem::remove(entry.path());
+    }
+    const std::uint64_t flushes = Engine::AtomicFile::folderSyncCount();
+    Halvek::SaveData::SaveGameData::LoadAllData(*data);
+    EXPECT_EQ(files_.DatFiles().size(), keys);
+    EXPECT_EQ(Engine::AtomicFile::folderSyncCount(), flushes + 1);
+    // The files are the defaults, as a second load reads them.
+    Halvek::SaveData::SaveGameData::LoadAllData(*data);
+    EXPECT_EQ(data->CabinetCollectionCount(), 1);
+    EXPECT_EQ(Engine::AtomicFile::folderSyncCount(), flushes + 1);  // nothing written
 }
 
 TEST_F(GameDataTest, EditedSaveFileIsReadBackByTheNextGameData) {
