@@ -3,6 +3,7 @@
 #include "content/canvas/GameplayMenuContent.h"
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/RareRelicPopupLayout.h"
+#include "content/canvas/VictoryPopupLayout.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
@@ -124,6 +125,7 @@ void RegisterCanvasContent() {
     Resources::Register<Prefab>(kTemplatePath, std::move(templatePopup));
     RegisterGameplayMenuTemplate();
     Resources::Register<Prefab>(kRareRelicPopupPath, MakeRareRelicPopupTemplate());
+    Resources::Register<Prefab>(kVictoryPopupPath, MakeVictoryPopupTemplate());
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -139,6 +141,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"Template", {eUIType::Popup, kTemplatePath}});
     table->Serializers.push_back({"GameplayMenu", {eUIType::Menu, kGameplayMenuPath}});
     table->Serializers.push_back({"RareRelicPopup", {eUIType::Popup, kRareRelicPopupPath}});
+    table->Serializers.push_back({"WinPopup", {eUIType::Popup, kVictoryPopupPath}});
     return table;
 }
 

@@ -87,6 +87,23 @@ bool CanvasManager::UpdateUIAsset(eUIName identifier) {
     return false;
 }
 
+bool CanvasManager::HasScreen(eUIName identifier) const {
+    if (DictUIPref.contains(identifier)) {
+        return true;
+    }
+    const auto table = Engine::Resources::Load<CanvasPrefTable>(CanvasPrefTable::kResourcePath);
+    if (!table) {
+        return false;
+    }
+    const std::string key = ToString(identifier);
+    for (const UISerializer& serializer : table->Serializers) {
+        if (serializer.key == key) {
+            return Engine::Resources::Exists(serializer.settingUI.resourcePath);
+        }
+    }
+    return false;
+}
+
 BaseUI* CanvasManager::Push(eUIName identifier, const UIArgs& args) {
     if (!UpdateUIAsset(identifier)) {
         return nullptr;

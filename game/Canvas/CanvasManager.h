@@ -87,6 +87,10 @@ public:
     // Registers a name from the table when the registry does not know it yet; false when the
     // name has no usable template (logged).
     bool UpdateUIAsset(eUIName identifier);
+    // Whether a Push of the name would find a template (in the asset, or in the table with its
+    // resource registered), without registering it and without logging. Flows that go on to a
+    // screen built later ask this first and take their fallback when it is false.
+    bool HasScreen(eUIName identifier) const;
 
 protected:
     void Awake() override;

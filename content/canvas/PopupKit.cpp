@@ -1,0 +1,130 @@
+#include "content/canvas/PopupKit.h"
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Resources.h"
+#include "engine/Core/Time.h"
+#include "engine/Core/Transform.h"
+#include "engine/Render/SpriteLibrary.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Font.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Shadow.h"
+#include "engine/UI/Text.h"
+#include "game/Canvas/ButtonScaler.h"
+#include "game/Canvas/CanvasManager.h"
+
+namespace Content::PopupKit {
+
+using namespace Engine;
+using namespace Engine::UI;
+using Halvek::UIManager::CanvasManager;
+
+RectTransform* Rt(Component* component) {
+    return static_cast<RectTransform*>(component->transform());
+}
+
+RectTransform* Rt(GameObject* object) {
+    return static_cast<RectTransform*>(object->transform());
+}
+
+SpriteRef Art(std::string_view name) {
+    return Resources::Exists("sprites/" + std::string(name)) ? SpriteLibrary::Get(name) : nullptr;
+}
+
+UiStyle Style() {
+    UiStyle style;
+    style.font = Font::Default();
+    style.panel = Art("panel");
+    style.textColor = {0.30f, 0.22f, 0.36f, 1.0f};
+    return style;
+}
+
+Image* Dim(GameObject& root, float alpha) {
+    Image* dim = UiFactory::CreateImage(root.transform(), "Dim", {100, 100}, nullptr,
+                                        {0.05f, 0.06f, 0.14f, alpha});
+    CanvasManager::SetFullRect(dim->gameObject());
+    return dim;
+}
+
+GameObject* Blocker(GameObject& root, const char* name) {
+    Image* blocker =
+        UiFactory::CreateImage(root.transform(), name, {100, 100}, nullptr, glm::vec4(0.0f));
+    CanvasManager::SetFullRect(blocker->gameObject());
+    blocker->gameObject()->SetActive(false);
+    return blocker->gameObject();
+}
+
+Image* Picture(Transform* parent, const char* name, glm::vec2 size, const char* sprite,
+               glm::vec4 color) {
+    SpriteRef art = Art(sprite);
+    Image* image = UiFactory::CreateImage(parent, name, size, art, color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+Text* Label(Transform* parent, const char* name, std::string text, glm::vec2 size, int fontSize,
+            glm::vec4 color, bool shadow) {
+    Text* label = UiFactory::CreateText(parent, name, std::move(text), size, Style());
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetRaycastTarget(false);
+    if (shadow) {
+        auto* drop = label->gameObject()->AddComponent<Shadow>();
+        drop->SetEffectDistance({0.0f, -4.0f});
+        drop->SetEffectColor({0.2f, 0.12f, 0.3f, 0.45f});
+    }
+    return label;
+}
+
+RectTransform* Panel(GameObject& root, glm::vec2 size, glm::vec2 position, std::string title,
+                     glm::vec4 ribbonColor) {
+    UiStyle style = Style();
+    Image* panel = UiFactory::CreatePanel(root.transform(), "Content", size, style);
+    if (panel->sprite()) {
+        panel->SetType(ImageType::Sliced);
+    } else {
+        panel->SetColor({1.0f, 0.98f, 0.95f, 1.0f});
+    }
+    Rt(panel)->SetAnchoredPosition(position);
+    Image* ribbon = UiFactory::CreateImage(panel->transform(), "Header", {size.x * 0.9f, 170},
+                                           Art("panel_header"), ribbonColor);
+    if (ribbon->sprite()) {
+        ribbon->SetType(ImageType::Sliced);
+    }
+    ribbon->SetRaycastTarget(false);
+    Rt(ribbon)->SetAnchoredPosition({0, size.y * 0.5f - 10.0f});
+    Label(ribbon->transform(), "Title", std::move(title), {size.x * 0.85f, 150}, 76,
+          glm::vec4(1.0f), true);
+    return Rt(panel);
+}
+
+Button* ChunkyButton(Transform* parent, const char* name, std::string label, const char* sprite,
+                     glm::vec2 size, glm::vec2 position, int fontSize, glm::vec4 fallback) {
+    UiStyle style = Style();
+    style.button = Art(sprite);
+    style.buttonColor = style.button ? glm::vec4(1.0f) : fallback;
+    Button* button = UiFactory::CreateButton(parent, name, std::move(label), size, style);
+    button->SetTransition(Transition::None);
+    if (auto* image = button->gameObject()->GetComponent<Image>(); image && image->sprite()) {
+        image->SetType(ImageType::Sliced);
+    }
+    Rt(button)->SetAnchoredPosition(position);
+    if (Transform* text = button->transform()->Find("Text")) {
+        auto* caption = text->gameObject()->GetComponent<Text>();
+        caption->SetFontSize(fontSize);
+        caption->SetColor(glm::vec4(1.0f));
+        auto* drop = text->gameObject()->AddComponent<Shadow>();
+        drop->SetEffectDistance({0.0f, -4.0f});
+        drop->SetEffectColor({0.1f, 0.2f, 0.1f, 0.4f});
+    }
+    button->gameObject()->AddComponent<ButtonScaler>();
+    return button;
+}
+
+void Spin::Update() {
+    transform()->Rotate(degreesPerSecond * Time::unscaledDeltaTime());
+}
+
+}  // namespace Content::PopupKit

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/World.h"
+#include "engine/Testing/TestWorld.h"
+#include "engine/Testing/UiInput.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/PreviewImage.h"
+#include "engine/UI/Text.h"
+#include "game/Canvas/CanvasManager.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/ads/AdsFake.h"
+#include "game/config/GameConfig.h"
+#include "game/config/ItemCollectionData.h"
+#include "game/config/RemoteConfigManager.h"
+#include "game/gameplay/Cleaner.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayMenu.h"
+#include "game/rewards/RewardFlow.h"
+#include "game/rewards/VictoryPopup.h"
+
+namespace {
+
+using Engine::LogLevel;
+using Halvek::UIManager::CanvasManager;
+using GamePlayState = GameManager::GamePlayState;
+
+// The GamePlay scene of a new player, its first level being played.
+class VictoryPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Content::RegisterContent();
+        RewardFlow::ResetWarnings();
+        test.world().LoadScene("GamePlay");
+        ASSERT_TRUE(test.StepUntil(
+            [] {
+                return GameManager::IsInstanceValid() &&
+                       GameManager::Instance()->gameplayStatus == GamePlayState::playing;
+            },
+            600));
+        data = GameData::Instance();
+    }
+
+    // Starts level `level` as the flow does after a won level.
+    void PlayLevel(int level) {
+        data->SetCurrentLevel(level);
+        RewardFlow::NextLevel();
+        test.RunFor(0.5);
+        ASSERT_EQ(GameManager::Instance()->gameplayStatus, GamePlayState::playing);
+    }
+
+    // Ends the level being played with `stars` stars; the victory popup 5 s later, open.
+    VictoryPopup* Win(int stars) {
+        static constexpr float kShares[4] = {0.3f, 0.6f, 0.75f, 0.9f};
+        const float threshold = GameManager::LevelRecord()->cleanPercent;
+        Cleaner::clean = kShares[stars] - (1.0f - threshold) + 0.002f;
+        EXPECT_EQ(GameManager::Stars(), stars);
+        GameManager::Instance()->GameOver();
+        // From the third level on an interstitial comes first: closed once it allows.
+        const bool shown = test.StepUntil(
+            [&] {
+                if (AdsFake* ad = ShownAd()) {
+                    Engine::Testing::Click(test, ad->closeButton->gameObject());
+                }
+                return Popup() != nullptr;
+            },
+            20 * 60);
+        EXPECT_TRUE(shown);
+        test.RunFor(0.4);
+        return Popup();
+    }
+
+    // A simulated full-screen ad that can be closed now.
+    static AdsFake* ShownAd() {
+        for (AdsFake* shown : Engine::FindObjectsOfType<AdsFake>()) {
+            if (shown->closeButtonShown() && shown->closeButton) {
+                return shown;
+            }
+        }
+        return nullptr;
+    }
+
+    static VictoryPopup* Popup() {
+        return CanvasManager::Instance()->FindEnabling<VictoryPopup>(eUIName::WinPopup);
+    }
+
+    // The next level is being played, its screen shown.
+    bool NextLevelPlaying(int level) {
+        return test.StepUntil(
+            [&] {
+                return GameManager::Instance()->gameplayStatus == GamePlayState::playing &&
+                       GameManager::Instance()->currentLevel == level &&
+                       CanvasManager::Instance()->IsShowing(eUIName::GameplayMenu);
+            },
+            6 * 60) &&
+               (test.RunFor(0.5), true);
+    }
+
+    int Warnings(std::string_view fragment) {
+        int count = 0;
+        for (const Engine::LogLine& line : test.log().Lines()) {
+            count += line.level == LogLevel::Warning &&
+                     line.text.find(fragment) != std::string::npos;
+        }
+        return count;
+    }
+
+    void ExpectNoErrors() {
+        for (const Engine::LogLine& line : test.log().Lines()) {
+            EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        }
+    }
+
+    Engine::Testing::TestWorld test;
+    GameData* data = nullptr;
+};
+
+TEST(VictoryPopupCoins, ByStars) {
+    const int expected[5] = {100, 100, 150, 200, 100};
+    for (int stars = 0; stars < 5; ++stars) {
+        EXPECT_EQ(VictoryPopup::CoinsForStars(stars), expected[stars]) << stars;
+    }
+}
+
+TEST_F(VictoryPopupTest, NoThanksComesAfterThreeSecondsAndPaysTheCoinsThenTheNextLevelOpens) {
+    const int coins = data->Coin();
+    VictoryPopup* popup = Win(2);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->valueCoin, 150);
+    EXPECT_EQ(popup->valueCoinCollectedValueText->text(), "150");
+    // The won item turns in the preview.
+    ASSERT_NE(popup->itemCollected.Get(), nullptr);
+    auto* preview = popup->itemCollected->GetComponent<Engine::UI::PreviewImage>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_NE(preview->target(), nullptr);
+    EXPECT_EQ(popup->objectCleanedName->text(),
+              GameConfig::Instance()->itemCollectionData->listItemCollection[0].nameItem);
+
+    // Shown 0.4 s ago: hidden until 3 s have passed.
+    test.RunFor(2.5);
+    EXPECT_FALSE(popup->NoThanksShown());
+    test.RunFor(0.2);
+    EXPECT_TRUE(popup->NoThanksShown());
+
+    Engine::Testing::Click(test, popup->noThanksButton->gameObject());
+    test.Step();
+    EXPECT_EQ(data->Coin(), coins + 150) << "credited at once";
+    EXPECT_TRUE(popup->blockClickObj->activeSelf());
+    Engine::Testing::Click(test, popup->noThanksButton->gameObject());
+    test.Step();
+    EXPECT_EQ(data->Coin(), coins + 150) << "paid once";
+
+    ASSERT_TRUE(NextLevelPlaying(1));
+    EXPECT_FALSE(popup->isShowing());
+    EXPECT_EQ(data->CurrentLevel(), 1);
+    EXPECT_EQ(Warnings("no home menu yet"), 1);
+    ExpectNoErrors();
+
+    // The next victory goes the same way, without a second warning.
+    VictoryPopup* again = Win(3);
+    ASSERT_EQ(again, popup);
+    EXPECT_EQ(again->valueCoin, 200);
+    test.RunFor(3.0);
+    Engine::Testing::Click(test, again->noThanksButton->gameObject());
+    ASSERT_TRUE(NextLevelPlaying(2));
+    EXPECT_EQ(data->Coin(), coins + 350);
+    EXPECT_EQ(Warnings("no home menu yet"), 1);
+}
+
+TEST_F(VictoryPopupTest, TheAdOfferPaysThreeTimesTheCoinsAndTheDiamondBonus) {
+    const int coins = data->Coin();
+    const int diamonds = data->Diamond();
+    const int bonus = Halvek::RemoteService::RemoteConfigManager::Instance()
+                          ->GetGameRemote()
+                          ->BonusDiamondRewardAds;
+    VictoryPopup* popup = Win(3);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->valueXCoinText->text(), "600");
+    Engine::Testing::Click(test, popup->rewardCoinButton->gameObject());
+    test.Step();
+    EXPECT_EQ(data->Coin(), coins) << "nothing before the ad has paid";
+
+    // The simulated rewarded video: closed once its countdown allows.
+    AdsFake* ad = nullptr;
+    ASSERT_TRUE(test.StepUntil([&] { return (ad = ShownAd()) != nullptr; }, 20 * 60));
+    Engine::Testing::Click(test, ad->closeButton->gameObject());
+    test.Step(2);
+    EXPECT_EQ(data->Coin(), coins + 600);
+    EXPECT_EQ(data->Diamond(), diamonds + std::max(bonus, 0));
+    EXPECT_FALSE(popup->NoThanksShown());
+    EXPECT_FALSE(popup->rewardCoinButton->gameObject()->activeSelf());
+    ASSERT_TRUE(NextLevelPlaying(1));
+    EXPECT_EQ(data->Coin(), coins + 600);
+}
+
+TEST_F(VictoryPopupTest, AfterTheLastLevelTheLastLevelIsPlayedAgain) {
+    PlayLevel(GameConfig::TotalLevel);
+    VictoryPopup* popup = Win(1);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(data->CurrentLevel(), GameConfig::TotalLevel + 1);
+    EXPECT_EQ(popup->valueCoin, 100);
+    test.RunFor(3.0);
+    Engine::Testing::Click(test, popup->noThanksButton->gameObject());
+    ASSERT_TRUE(NextLevelPlaying(GameConfig::TotalLevel));
+    EXPECT_EQ(data->CurrentLevel(), GameConfig::TotalLevel);
+    ExpectNoErrors();
+}
+
+TEST_F(VictoryPopupTest, TheSecondRoomOpensWithoutItsPopupWhileThereIsNone) {
+    PlayLevel(20);
+    VictoryPopup* popup = Win(0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->valueCoin, 100);
+    EXPECT_EQ(data->CabinetCollectionCount(), 2);
+    test.RunFor(3.0);
+    Engine::Testing::Click(test, popup->noThanksButton->gameObject());
+    ASSERT_TRUE(NextLevelPlaying(21));
+    EXPECT_EQ(Warnings("no new-room popup yet"), 1);
+    ExpectNoErrors();
+}
+
+}  // namespace
