@@ -5,6 +5,7 @@
 #include "content/canvas/GameplayMenuContent.h"
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/PopupKit.h"
+#include "content/effects/RewardEffectsContent.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
@@ -15,6 +16,7 @@
 #include "game/Canvas/CanvasManager.h"
 #include "game/Canvas/PopupAnimatorController.h"
 #include "game/gameplay/Stars.h"
+#include "game/home/CurrencyManager.h"
 #include "game/rewards/VictoryPopup.h"
 
 namespace Content {
@@ -38,8 +40,8 @@ Stars* BuildStarRow(Transform* parent) {
     const float tilt[3] = {14, 0, -14};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Star" + std::to_string(i + 1);
-        Image* slot = Picture(row, name.c_str(), glm::vec2(size[i]), "star_empty",
-                              {1.0f, 1.0f, 1.0f, 0.9f});
+        Image* slot =
+            Picture(row, name.c_str(), glm::vec2(size[i]), "star_empty", {1.0f, 1.0f, 1.0f, 0.9f});
         Rt(slot)->SetAnchoredPosition(at[i]);
         slot->transform()->SetLocalEulerAngles({0.0f, 0.0f, tilt[i]});
         Image* lit = Picture(slot->transform(), "Lit", glm::vec2(size[i]), "star_full", kGold);
@@ -60,8 +62,7 @@ void BuildVictoryPopup(GameObject& root) {
 
     RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
 
-    Image* rays =
-        Picture(content, "Rays", {1250, 1250}, "light_ray", {1.0f, 0.88f, 0.45f, 0.75f});
+    Image* rays = Picture(content, "Rays", {1250, 1250}, "light_ray", {1.0f, 0.88f, 0.45f, 0.75f});
     Rt(rays)->SetAnchoredPosition({0, 170});
     rays->gameObject()->AddComponent<Spin>();
 
@@ -89,8 +90,8 @@ void BuildVictoryPopup(GameObject& root) {
     Rt(pill)->SetAnchoredPosition({0, -345});
     Image* coin = Picture(pill->transform(), "Coin", {100, 100}, "coin", kGold);
     Rt(coin)->SetAnchoredPosition({-140, 0});
-    Text* value = Label(pill->transform(), "Value", "100", {300, 110}, 72,
-                        {0.95f, 0.62f, 0.12f, 1.0f});
+    Text* value =
+        Label(pill->transform(), "Value", "100", {300, 110}, 72, {0.95f, 0.62f, 0.12f, 1.0f});
     Rt(value)->SetAnchoredPosition({50, 0});
 
     // The ad offer: the video icon, "x3" and what it pays.
@@ -115,10 +116,7 @@ void BuildVictoryPopup(GameObject& root) {
 
     RectTransform* coinStart = UiFactory::CreateElement(pill->transform(), "CoinStart", {10, 10});
     coinStart->SetAnchoredPosition({-140, 0});
-    // The coin counter of the currency bar at the top left.
-    RectTransform* coinTarget = UiFactory::CreateElement(root.transform(), "CoinTarget", {10, 10});
-    coinTarget->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    coinTarget->SetAnchoredPosition({110, -120});
+    CurrencyManager* currency = BuildCurrencyBar(root.transform());
 
     GameObject* paying = Blocker(root, "BlockCoins");
     GameObject* blocker = Blocker(root);
@@ -135,7 +133,7 @@ void BuildVictoryPopup(GameObject& root) {
     popup->objectCleanedName = name;
     popup->itemPos = itemPos;
     popup->poscoin_start = coinStart;
-    popup->coinTarget = coinTarget;
+    popup->currency = currency;
     popup->popupAnimatorController = animation;
     popup->moreGameSlot = moreGames;
     reward->onClick.Add(Action::Bind(popup, &VictoryPopup::RewardCoinClick));

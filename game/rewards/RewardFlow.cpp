@@ -12,14 +12,20 @@
 #include "game/core/EventDispatcher.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayMenu.h"
+#include "game/home/AddItemEffectManager.h"
 #include "game/home/HomeManager.h"
 
 namespace {
 
 using Halvek::UIManager::CanvasManager;
 
-// The flight's length as the effect layer runs it: 20 icons 0.015 s apart, 1 s each, then 1 s.
-constexpr float kFlightSeconds = 2.3f;
+// The flights of every reward: 20 coin icons or 10 diamond icons, 0.1 s apart, 1 s each.
+constexpr int kCoinIcons = 20;
+constexpr int kDiamondIcons = 10;
+constexpr float kBetweenIcons = 0.1f;
+constexpr float kFlightSeconds = 1.0f;
+// How long a coin flight takes as the effect layer runs it (icons 0.015 s apart, then 1 s).
+constexpr float kWholeFlightSeconds = 2.3f;
 
 std::set<std::string, std::less<>>& Warned() {
     static std::set<std::string, std::less<>> warned;
@@ -27,7 +33,7 @@ std::set<std::string, std::less<>>& Warned() {
 }
 
 CanvasManager* Registry() {
-    return CanvasManager::IsInstanceValid() ? CanvasManager::Instance() : nullptr;
+    return CanvasManager::TryInstance();
 }
 
 // Real and displayed balance at once, as the effect layer's AddCurrency does.
@@ -70,21 +76,38 @@ void RewardFlow::ResetWarnings() {
     Warned().clear();
 }
 
-void RewardFlow::FlyCoins(Engine::Component* owner, Engine::UI::RectTransform* /*from*/,
-                          Engine::UI::RectTransform* /*to*/, int amount, Engine::Action done) {
+void RewardFlow::FlyCoins(Engine::Component* owner, Engine::UI::RectTransform* from,
+                          Engine::UI::RectTransform* to, int amount, Engine::Action done) {
+    if (AddItemEffectManager* effects = AddItemEffectManager::TryInstance();
+        effects && from && to) {
+        effects->ShowItemsUIWithPos(ItemResourceType::Coin, from, to, amount, kCoinIcons, 1.0f,
+                                    1.0f, 0.0f, 0.0f, kBetweenIcons, kFlightSeconds, nullptr,
+                                    std::move(done), true, true);
+        return;
+    }
+    // No effect layer (a scene without one): paid at once, and the popup goes on as if flown.
     Credit(Halvek::SaveData::eData::Coin, amount);
     if (owner && Engine::IsAlive(owner)) {
-        owner->StartRoutine(RunAfter(kFlightSeconds, std::move(done)), "coin flight");
+        owner->StartRoutine(RunAfter(kWholeFlightSeconds, std::move(done)), "coin flight");
     } else if (done) {
         done();
     }
 }
 
 void RewardFlow::AddDiamonds(int amount) {
+    if (AddItemEffectManager* effects = AddItemEffectManager::TryInstance()) {
+        effects->AddCurrency(ItemResourceType::Diamond, amount);
+        return;
+    }
     Credit(Halvek::SaveData::eData::Diamond, amount);
 }
 
 void RewardFlow::FlyDiamonds(int amount) {
+    if (AddItemEffectManager* effects = AddItemEffectManager::TryInstance()) {
+        effects->ShowItemsUI(ItemResourceType::Diamond, amount, kDiamondIcons, 1.0f, 1.0f, 0.0f,
+                             0.0f, kBetweenIcons, kFlightSeconds, nullptr, nullptr, true, true);
+        return;
+    }
     Credit(Halvek::SaveData::eData::Diamond, amount);
 }
 

@@ -24,6 +24,8 @@
 #include "game/config/RemoteConfigManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Stars.h"
+#include "game/home/AbbrevationUtility.h"
+#include "game/home/CurrencyManager.h"
 #include "game/home/HomeManager.h"
 #include "game/rewards/RewardFlow.h"
 
@@ -100,21 +102,22 @@ void VictoryPopup::Init(const Halvek::UIManager::UIArgs& args) {
     }
 
     // The stars the level flow fixed at the victory.
-    valueCoin = CoinsForStars(GameManager::IsInstanceValid() ? GameManager::Instance()->starCollected
-                                                             : GameManager::Stars());
+    const GameManager* flow = GameManager::TryInstance();
+    valueCoin = CoinsForStars(flow ? flow->starCollected : GameManager::Stars());
     SetShown(rewardCoinButton.Get(), true);
     if (Engine::UI::Text* text = valueCoinCollectedValueText.Get()) {
-        text->SetText(std::to_string(valueCoin));
+        text->SetText(AbbrevationUtility::AbbreviateNumber(valueCoin));
     }
     if (Engine::UI::Text* text = valueXCoinText.Get()) {
-        text->SetText(std::to_string(valueCoin * valueXCoin));
+        text->SetText(AbbrevationUtility::AbbreviateNumber(valueCoin * valueXCoin));
     }
     if (Stars* row = stars.Get()) {
         row->Hide();
         row->gameObject()->SetActive(false);
     }
 
-    completedLevel_ = GameData::IsInstanceValid() ? GameData::Instance()->CurrentLevel() - 1 : 0;
+    const GameData* stored = GameData::TryInstance();
+    completedLevel_ = stored ? stored->CurrentLevel() - 1 : 0;
     if (completedLevel_ > GameConfig::TotalLevel) {
         completedLevel_ = GameConfig::TotalLevel;
     }
@@ -185,6 +188,11 @@ Engine::Routine VictoryPopup::ShowNoThanksLater() {
     }
 }
 
+Engine::UI::RectTransform* VictoryPopup::CoinIcon() const {
+    const CurrencyManager* bar = currency.Get();
+    return bar ? bar->posCoin.Get() : nullptr;
+}
+
 bool VictoryPopup::NoThanksShown() const {
     const Engine::UI::Button* button = noThanksButton.Get();
     return button && button->gameObject()->activeSelf();
@@ -198,7 +206,7 @@ void VictoryPopup::NoThanksClick() {
     if (Engine::GameObject* blocker = blockClickObj.Get()) {
         blocker->SetActive(true);
     }
-    RewardFlow::FlyCoins(this, poscoin_start.Get(), coinTarget.Get(), valueCoin,
+    RewardFlow::FlyCoins(this, poscoin_start.Get(), CoinIcon(), valueCoin,
                          Engine::Action::Bind(this, &VictoryPopup::Close));
     TrackEarn("Coin", valueCoin, LocationTracking::victory_popup);
 }
@@ -242,7 +250,7 @@ void VictoryPopup::OnRewardAd(bool success) {
     SetShown(noThanksButton.Get(), false);
     SetShown(rewardCoinButton.Get(), false);
     const int coins = valueCoin * valueXCoin;
-    RewardFlow::FlyCoins(this, poscoin_start.Get(), coinTarget.Get(), coins,
+    RewardFlow::FlyCoins(this, poscoin_start.Get(), CoinIcon(), coins,
                          Engine::Action::Bind(this, &VictoryPopup::Close));
     TrackEarn("Coin", coins, LocationTracking::x2_reward_victory);
 }
@@ -268,7 +276,7 @@ void VictoryPopup::EventEndAnimClosePopup() {
         return;
     }
     BaseUI::Pop();
-    GameData* data = GameData::IsInstanceValid() ? GameData::Instance() : nullptr;
+    GameData* data = GameData::TryInstance();
     const int level = data ? data->CurrentLevel() : 0;
     if (data && (level >= GameConfig::TotalLevel + 1 || data->ReachFullLevel())) {
         // After the last level: the plain home view, the last level to play again.
@@ -283,8 +291,7 @@ void VictoryPopup::EventEndAnimClosePopup() {
     if (level == kNewRoomLevel) {
         if (RewardFlow::HasScreen(eUIName::NewRoomUnlockPopup)) {
             const Engine::Ref<VictoryPopup> self(this);
-            CanvasManager::Instance()->Push(eUIName::NewRoomUnlockPopup,
-                                            {Engine::Action([self] {
+            CanvasManager::Instance()->Push(eUIName::NewRoomUnlockPopup, {Engine::Action([self] {
                                                 if (VictoryPopup* popup = self.Get()) {
                                                     popup->OpenCollection();
                                                 }

@@ -14,6 +14,7 @@ class Text;
 }  // namespace UI
 }  // namespace Engine
 
+class CurrencyManager;
 class PopupAnimatorController;
 class Stars;
 
@@ -35,13 +36,13 @@ public:
     Engine::Ref<Engine::UI::Text> objectCleanedName;  // optional
     Engine::Ref<Engine::UI::RectTransform> itemPos;   // the preview is made here
     Engine::Ref<Engine::UI::RectTransform> poscoin_start;
-    // Where the coins land: the currency bar's coin icon.
-    Engine::Ref<Engine::UI::RectTransform> coinTarget;
+    // The currency bar: the coins fly to its coin icon.
+    Engine::Ref<CurrencyManager> currency;
     Engine::Ref<PopupAnimatorController> popupAnimatorController;
     // Where the promotion strip of the operator's other games goes (empty and hidden until then).
     Engine::Ref<Engine::UI::RectTransform> moreGameSlot;
-    float noThanksDelay = 3.0f;     // seconds of game time
-    float itemSpinSpeed = 30.0f;    // degrees per second of real time, about the item's up axis
+    float noThanksDelay = 3.0f;   // seconds of game time
+    float itemSpinSpeed = 30.0f;  // degrees per second of real time, about the item's up axis
     float itemPreviewScale = 0.75f;
 
     // --- State ---
@@ -69,6 +70,7 @@ protected:
     void Update() override;
 
 private:
+    Engine::UI::RectTransform* CoinIcon() const;
     void MakePreview();
     void OpenCollection();
     void OnRewardAd(bool success);

@@ -84,8 +84,9 @@ TEST_F(RareRelicPopupTest, CollectKeepsTheRelicAdvancesTheLevelAndOpensTheNextRo
         EXPECT_EQ(data->CurrentLevel(), c.level + 1);
         EXPECT_EQ(data->CabinetCollectionCount(), c.rooms);
         EXPECT_EQ(data->CurrentTheme(), c.rooms);
-        EXPECT_TRUE(test.log().Contains(Engine::LogLevel::Error, "WinPopup"))
-            << "the victory popup is asked for (not built yet)";
+        EXPECT_TRUE(CanvasManager::Instance()->IsShowing(eUIName::WinPopup))
+            << "the victory popup follows";
+        CanvasManager::Instance()->Pop(eUIName::WinPopup);
     }
 }
 

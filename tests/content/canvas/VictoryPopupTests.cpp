@@ -88,20 +88,20 @@ protected:
     // The next level is being played, its screen shown.
     bool NextLevelPlaying(int level) {
         return test.StepUntil(
-            [&] {
-                return GameManager::Instance()->gameplayStatus == GamePlayState::playing &&
-                       GameManager::Instance()->currentLevel == level &&
-                       CanvasManager::Instance()->IsShowing(eUIName::GameplayMenu);
-            },
-            6 * 60) &&
+                   [&] {
+                       return GameManager::Instance()->gameplayStatus == GamePlayState::playing &&
+                              GameManager::Instance()->currentLevel == level &&
+                              CanvasManager::Instance()->IsShowing(eUIName::GameplayMenu);
+                   },
+                   6 * 60) &&
                (test.RunFor(0.5), true);
     }
 
     int Warnings(std::string_view fragment) {
         int count = 0;
         for (const Engine::LogLine& line : test.log().Lines()) {
-            count += line.level == LogLevel::Warning &&
-                     line.text.find(fragment) != std::string::npos;
+            count +=
+                line.level == LogLevel::Warning && line.text.find(fragment) != std::string::npos;
         }
         return count;
     }
