@@ -22,6 +22,8 @@
 #include "game/home/CurrencyManager.h"
 #include "game/home/ItemShowUIController.h"
 #include "game/home/TextData.h"
+#include "game/home/ToastDisplayItemController.h"
+#include "game/home/ToastMgr.h"
 #include "game/home/VibrationManager.h"
 
 namespace Content {
@@ -131,10 +133,13 @@ void BuildToast(GameObject& root) {
     panel->SetColor({0.12f, 0.16f, 0.30f, 0.88f});
     panel->SetRaycastTarget(false);
     Sliced(panel);
-    root.AddComponent<CanvasGroup>();
+    auto* group = root.AddComponent<CanvasGroup>();
     Text* text = Label(root.transform(), "Text", "", {760, 100}, 46);
     text->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
-    root.AddComponent<Halvek::ObjectPool::BasePooling>();
+    auto* toast = root.AddComponent<ToastDisplayItemController>();
+    toast->rectTransform = Ref<RectTransform>(Rt(&root));
+    toast->canvasGroup = Ref<CanvasGroup>(group);
+    toast->toastText = Ref<Text>(text);
 }
 
 AddItemEffectManager* BuildRewardEffects() {
@@ -157,6 +162,9 @@ AddItemEffectManager* BuildRewardEffects() {
     // A short hesitation, then a quick rush to the counter.
     manager->animationCurveUI =
         EaseCurve({{0.0f, 0.0f, 0.0f, 0.4f}, {0.45f, 0.22f, 0.9f, 0.9f}, {1.0f, 1.0f, 2.2f, 0.0f}});
+    RectTransform* toasts = UiFactory::CreateElement(root->transform(), "PosSpawnToast", {10, 10});
+    toasts->SetAnchoredPosition({0, -320});
+    root->AddComponent<ToastMgr>()->posSpawnToast = Ref<RectTransform>(toasts);
     root->AddComponent<Halvek::VibrationManager>();
     return manager;
 }
