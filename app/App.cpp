@@ -15,6 +15,7 @@
 #include "app/FrameDriver.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
+#include "app/QaOpen.h"
 #include "content/Content.h"
 #include "content/remote/RemoteDefaults.h"
 #include "engine/AdSdk/AdSimulation.h"
@@ -189,6 +190,9 @@ std::unique_ptr<FrameDriver> MakeDriver(const Options& options) {
         settings.deviceId = Engine::SystemInfo::deviceUniqueIdentifier();
         return std::make_unique<Autoplay>(settings);
     }
+    if (!options.open.empty()) {
+        return std::make_unique<QaOpen>(options.open);
+    }
     return nullptr;
 }
 
@@ -306,6 +310,18 @@ int RunApp(int argc, char** argv) {
         const std::string scene = options.scene.empty() ? Content::StartSceneName() : options.scene;
         if (!Engine::World::IsSceneRegistered(scene)) {
             std::fprintf(stderr, "shinebox: there is no scene named '%s'\n", scene.c_str());
+            exitCode = 2;
+        } else if (!options.open.empty() && (bot || !QaOpen::IsKnown(options.open))) {
+            std::string known;
+            for (const std::string& name : QaOpen::Names()) {
+                known += (known.empty() ? "" : ", ") + name;
+            }
+            if (bot) {
+                std::fprintf(stderr, "shinebox: --open cannot be used with a bot\n");
+            } else {
+                std::fprintf(stderr, "shinebox: there is no screen named '%s'; known: %s\n",
+                             options.open.c_str(), known.c_str());
+            }
             exitCode = 2;
         } else {
             // A bot watches the log from before the first scene is built.

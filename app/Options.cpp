@@ -215,6 +215,14 @@ const std::vector<OptionEntry>& Entries() {
              o.monkeySeconds = seconds;
              return std::string();
          }},
+        {"--open", "SCREEN", "QA: open the screen SCREEN over the scene once started",
+         [](Options& o, std::string_view v) {
+             if (v.empty()) {
+                 return std::string("--open needs a screen name");
+             }
+             o.open = std::string(v);
+             return std::string();
+         }},
         {"--until-scene", "NAME", "exit 0 once the first frame of the scene NAME has run",
          [](Options& o, std::string_view v) {
              if (v.empty()) {

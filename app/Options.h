@@ -42,6 +42,8 @@ struct Options {
     double monkeySeconds = 0.0;
     // Exit 0 right after the first frame of this scene has run (start-up measurements).
     std::string untilScene;
+    // QA: the screen shown over the scene once start-up is done (see QaOpen.h).
+    std::string open;
 };
 
 struct ParseResult {

@@ -127,14 +127,18 @@ void BuildFlyingIcon(GameObject& root) {
 }
 
 void BuildToast(GameObject& root) {
-    Rt(&root)->SetSizeDelta({820, 124});
+    Rt(&root)->SetSizeDelta({840, 132});
+    // The message pill of the art: dark and see-through, so white text reads over any scene.
     auto* panel = root.AddComponent<Image>();
     panel->SetSprite(Art("toast"));
-    panel->SetColor({0.12f, 0.16f, 0.30f, 0.88f});
+    panel->SetColor(panel->sprite() ? kWhite : glm::vec4(0.08f, 0.14f, 0.23f, 0.8f));
     panel->SetRaycastTarget(false);
     Sliced(panel);
+    auto* shade = root.AddComponent<Shadow>();
+    shade->SetEffectDistance({0.0f, -6.0f});
+    shade->SetEffectColor({0.04f, 0.18f, 0.33f, 0.3f});
     auto* group = root.AddComponent<CanvasGroup>();
-    Text* text = Label(root.transform(), "Text", "", {760, 100}, 46);
+    Text* text = Label(root.transform(), "Text", "", {780, 110}, 48);
     text->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
     auto* toast = root.AddComponent<ToastDisplayItemController>();
     toast->rectTransform = Ref<RectTransform>(Rt(&root));
@@ -177,21 +181,23 @@ CurrencyManager* BuildCurrencyBar(Transform* parent) {
     bar->SetAnchoredPosition({0, -24});
     auto* currency = bar->gameObject()->AddComponent<CurrencyManager>();
 
-    RectTransform* counters = UiFactory::CreateElement(bar, "Counters", {760, 120});
-    counters->SetAnchors({0, 0.5f}, {0, 0.5f});
-    counters->SetPivot({0.0f, 0.5f});
-    counters->SetAnchoredPosition({60, 0});
+    RectTransform* counters = UiFactory::CreateElement(bar, "Counters", {800, 120});
+    counters->SetAnchoredPosition({-60, 0});
     currency->posCoin = Ref<RectTransform>(
-        Counter(*currency, counters, "Coin", "coin", TextData::TextType::Coin, 225));
+        Counter(*currency, counters, "Coin", "coin", TextData::TextType::Coin, -190));
     currency->posDiamond = Ref<RectTransform>(
-        Counter(*currency, counters, "Diamond", "diamond", TextData::TextType::Diamond, 615));
+        Counter(*currency, counters, "Diamond", "diamond", TextData::TextType::Diamond, 230));
 
-    Image* gear = UiFactory::CreateImage(bar, "Setting", {112, 112}, Art("settings_gear"));
-    gear->rectTransform()->SetAnchors({1, 0.5f}, {1, 0.5f});
-    gear->rectTransform()->SetAnchoredPosition({-92, 0});
-    auto* setting = gear->gameObject()->AddComponent<Button>();
+    Image* round = UiFactory::CreateImage(bar, "Setting", {116, 116}, Art("button_round"),
+                                          glm::vec4(0.36f, 0.74f, 1.0f, 1.0f));
+    round->rectTransform()->SetAnchors({1, 0.5f}, {1, 0.5f});
+    round->rectTransform()->SetAnchoredPosition({-86, 0});
+    Image* gear =
+        UiFactory::CreateImage(round->transform(), "Icon", {84, 84}, Art("settings_gear"));
+    gear->SetRaycastTarget(false);
+    auto* setting = round->gameObject()->AddComponent<Button>();
     setting->SetTransition(Transition::None);
-    gear->gameObject()->AddComponent<ButtonScaler>();
+    round->gameObject()->AddComponent<ButtonScaler>();
     currency->settingButton = Ref<Button>(setting);
     return currency;
 }

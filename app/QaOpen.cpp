@@ -1,0 +1,163 @@
+#include "app/QaOpen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "content/effects/RewardEffectsContent.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Resources.h"
+#include "engine/Core/Time.h"
+#include "engine/Core/World.h"
+#include "engine/UI/RectTransform.h"
+#include "game/Canvas/BaseUI.h"
+#include "game/Canvas/CanvasManager.h"
+#include "game/Canvas/CanvasPrefAssets.h"
+#include "game/Canvas/SceneLoadManager.h"
+#include "game/Canvas/eUIName.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/home/AddItemEffectManager.h"
+#include "game/home/CurrencyManager.h"
+#include "game/home/ToastMgr.h"
+
+namespace Shinebox {
+namespace {
+
+using Halvek::UIManager::CanvasManager;
+using Halvek::UIManager::UIArgs;
+
+constexpr double kSettleSeconds = 0.5;  // after GamePlay is up, before the screen opens
+
+// The arguments a screen is opened with; a screen without a line is opened with none.
+const std::map<std::string, std::function<UIArgs()>, std::less<>>& DefaultArguments() {
+    static const std::map<std::string, std::function<UIArgs()>, std::less<>> table{
+        {"WinPopup", [] { return UIArgs{3}; }},  // three stars
+    };
+    return table;
+}
+
+// The currency bar of the shown screens, or a new one over every screen.
+CurrencyManager* CurrencyBar(CanvasManager& registry) {
+    if (auto* shown = Engine::FindObjectOfType<CurrencyManager>()) {
+        return shown;
+    }
+    Engine::World::BuildScope scope(Engine::World::Current());
+    return Content::BuildCurrencyBar(registry.Layer(eUIType::AlwaysOnTop));
+}
+
+// The QA views that are not registry screens.
+const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& Views() {
+    static const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>> views{
+        {"CoinFlight",
+         [](CanvasManager& registry) {
+             // Over the bare room, as between two screens.
+             registry.Pop(eUIType::Menu);
+             CurrencyBar(registry);
+             AddItemEffectManager* effects = AddItemEffectManager::TryInstance();
+             if (!effects) {
+                 return false;
+             }
+             // A victory's 150 coins, as the result popups pay them.
+             effects->ShowItemsUI(ItemResourceType::Coin, 150, 20, 1, 1, 0, 0, 0.1f, 1.0f, nullptr,
+                                  nullptr, true, true);
+             return true;
+         }},
+        {"Toast",
+         [](CanvasManager& /*registry*/) {
+             ToastMgr* toasts = ToastMgr::TryInstance();
+             if (toasts) {
+                 toasts->Show("SUCCESS REWARD");
+             }
+             return toasts != nullptr;
+         }},
+    };
+    return views;
+}
+
+}  // namespace
+
+std::vector<std::string> QaOpen::Names() {
+    std::vector<std::string> names;
+    using Halvek::UIManager::CanvasPrefTable;
+    if (Engine::Resources::Exists(CanvasPrefTable::kResourcePath)) {
+        for (const auto& entry :
+             Engine::Resources::Load<CanvasPrefTable>(CanvasPrefTable::kResourcePath)
+                 ->Serializers) {
+            if (ParseUIName(entry.key)) {
+                names.push_back(entry.key);
+            }
+        }
+    }
+    for (const auto& [name, view] : Views()) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool QaOpen::IsKnown(std::string_view name) {
+    const std::vector<std::string> names = Names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void QaOpen::AfterFrame(Engine::World& world) {
+    if (opened_ || failed_) {
+        return;
+    }
+    const bool settled =
+        world.activeScene().name() == "GamePlay" && CanvasManager::TryInstance() &&
+        !(SceneLoadManager::TryInstance() && SceneLoadManager::TryInstance()->isLoading);
+    if (!settled) {
+        readyAt_ = -1.0;
+        return;
+    }
+    const double now = Engine::Time::realtimeAsDouble();
+    if (readyAt_ < 0.0) {
+        readyAt_ = now;
+    }
+    if (now - readyAt_ >= kSettleSeconds) {
+        opened_ = Open();
+        failed_ = !opened_;
+    }
+}
+
+bool QaOpen::Open() {
+    CanvasManager* registry = CanvasManager::TryInstance();
+    if (!registry) {
+        return false;
+    }
+    if (const auto view = Views().find(name_); view != Views().end()) {
+        return view->second(*registry);
+    }
+    const auto name = ParseUIName(name_);
+    if (!name) {
+        return false;
+    }
+    const auto args = DefaultArguments().find(name_);
+    const UIArgs arguments = args != DefaultArguments().end() ? args->second() : UIArgs{};
+    Engine::Log::Info("QA: opening {}", name_);
+    return registry->Push(*name, arguments) != nullptr;
+}
+
+int QaOpen::Finish(const End& end) {
+    if (!end.exception.empty()) {
+        std::fprintf(stderr, "shinebox: a frame failed: %s\n", end.exception.c_str());
+        return 1;
+    }
+    if (failed_) {
+        std::fprintf(stderr, "shinebox: --open %s: the screen could not be shown\n", name_.c_str());
+        return 1;
+    }
+    if (!opened_ && !end.quit) {
+        std::fprintf(stderr,
+                     "shinebox: --open %s: start-up was not done within the frames given "
+                     "(try more --frames)\n",
+                     name_.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace Shinebox
