@@ -86,9 +86,9 @@ std::shared_ptr<const AnimatorController> LoadingTransitionAnimator() {
     return controller;
 }
 
-SceneLoadManager* BuildSceneFlowServices() {
+SceneLoadManager* BuildSceneFlowServices(Transform* parent) {
     World::BuildScope scope(World::Current());
-    GameObject* root = GameObject::Create("SceneLoadManager");
+    GameObject* root = GameObject::Create("SceneLoadManager", parent);
     auto* loader = root->AddComponent<SceneLoadManager>();
 
     // Over every other canvas, the registry's always-on-top layer included.

@@ -4,7 +4,8 @@
 
 namespace Engine {
 class AnimatorController;
-}
+class Transform;
+}  // namespace Engine
 
 class SceneLoadManager;
 
@@ -22,7 +23,7 @@ inline constexpr float kCoverSeconds = 0.35f;
 inline constexpr float kUncoverSeconds = 0.35f;
 
 // Adds the persistent scene loader with its transition overlay (a canvas over every other) to
-// the scene being built. A later scene's copy destroys itself, so every scene may call this.
-SceneLoadManager* BuildSceneFlowServices();
+// the scene being built, under `parent` when given. A later copy destroys itself.
+SceneLoadManager* BuildSceneFlowServices(Engine::Transform* parent = nullptr);
 
 }  // namespace Content

@@ -2,10 +2,9 @@
 
 namespace Content {
 
-// The main scene "GamePlay": the camera over the work table and its turntables, the interface
-// canvas with the screen registry, and the persistent services of the start-up (player data,
-// scene loader and overlay; the remote configuration, ads facade, tracking, audio and pools
-// where they are built).
+// The main scene "GamePlay": the camera over the work table and its turntables and the interface
+// canvas with the screen registry. The run's services (BuildRunServices) are built here only
+// when no earlier scene built them; a reload keeps them.
 void BuildGamePlayScene();
 // Registers "GamePlay" (idempotent).
 void RegisterGamePlayScene();

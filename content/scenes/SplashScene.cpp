@@ -1,7 +1,7 @@
 #include "content/scenes/SplashScene.h"
 
 #include "content/canvas/CanvasContent.h"
-#include "content/canvas/SceneFlowContent.h"
+#include "content/scenes/RunServices.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
 #include "engine/Render/Camera.h"
@@ -73,7 +73,9 @@ void BuildSplashScene() {
     auto* splash = GameObject::Create("SplashSceneManager")->AddComponent<SplashSceneManager>();
     splash->LoadingBar = Ref<Image>(bar);
 
-    BuildSceneFlowServices();
+    // The run's services start with the game (the remote fetch and the player data load
+    // overlap the splash) and are kept for every later scene.
+    BuildRunServices();
 }
 
 void RegisterSplashScene() {

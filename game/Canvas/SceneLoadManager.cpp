@@ -1,6 +1,7 @@
 #include "game/Canvas/SceneLoadManager.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
 #include "game/Canvas/CanvasServiceHooks.h"
 #include "game/Canvas/LoadingTransitionFX.h"
@@ -12,7 +13,8 @@ using Engine::Action;
 
 void SceneLoadManager::Awake() {
     SingletonComponent::Awake();
-    if (!gameObject()->isDestroying()) {
+    // Under the run's services root it is kept with them; on its own it keeps itself.
+    if (!gameObject()->isDestroying() && !transform()->parent()) {
         Engine::DontDestroyOnLoad(gameObject());
     }
 }

@@ -132,6 +132,7 @@ void API::InitAds() {
         ApiDebug("Ads wait for the consent popup: not initialised in this run");
         return;
     }
+    ApiDebug("Ads initialised");
     if (AdsManager* main = adsManager.Get()) {
         main->Init();
     }

@@ -47,6 +47,10 @@ GameplayMenu* Menu() {
 }  // namespace
 
 void CrackObjectController::Start() {
+    FindExplosionKit();
+}
+
+void CrackObjectController::FindExplosionKit() {
     explosionKit = Engine::FindObjectOfType<Engine::MeshExploder>();
     DestroyableObjects.clear();
     if (const Engine::MeshExploder* kit = explosionKit.Get()) {
@@ -58,6 +62,10 @@ void CrackObjectController::Start() {
 
 void CrackObjectController::Init(const std::vector<std::any>& args) {
     BasePooling::Init(args);
+    // The pool outlives the scene: after a reload the kit is the new scene's.
+    if (!explosionKit) {
+        FindExplosionKit();
+    }
     tapCount = 0;
     canTap = true;
     SetLook(matDefault);

@@ -57,5 +57,7 @@ protected:
     virtual float RelicDelay() const { return 3.0f; }
 
 private:
+    // The scene's explosion kit and the objects it may break.
+    void FindExplosionKit();
     void SetLook(const std::shared_ptr<Engine::Material>& look);
 };

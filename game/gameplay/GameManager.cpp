@@ -120,10 +120,25 @@ Engine::Transform* GameManager::RotatingPart() const {
 
 void GameManager::Awake() {
     SingletonComponent::Awake();
-    if (IsInstanceValid() && Instance() == this) {
+    if (TryInstance() == this) {
         SetItemColor::SetVictoryQuery(&LevelIsVictory);
         victoryQueryInstalled_ = true;
+        Engine::World::Current().sceneUnloading.Add(
+            Engine::Callback<void(Engine::Scene&)>::Bind(this, &GameManager::OnSceneUnloading));
+        unloadingListened_ = true;
     }
+}
+
+void GameManager::OnSceneUnloading(Engine::Scene&) {
+    // The rocks belong to the run's pools, which outlive this scene: the item holder goes back
+    // into its rock without the scene's item in it.
+    if (Engine::Transform* holder = itemHolder.Get()) {
+        for (Engine::Transform* child : holder->children()) {
+            child->SetParent(nullptr, true);
+            Engine::Destroy(child->gameObject());
+        }
+    }
+    RestoreItemHolder();
 }
 
 void GameManager::Start() {
@@ -135,6 +150,10 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
+    if (unloadingListened_ && Engine::World::HasCurrent()) {
+        Engine::World::Current().sceneUnloading.Remove(
+            Engine::Callback<void(Engine::Scene&)>::Bind(this, &GameManager::OnSceneUnloading));
+    }
     if (victoryListener_) {
         Halvek::EventDispatcher::RemoveListener(Halvek::EventID::Victory, victoryListener_);
         Halvek::EventDispatcher::RemoveListener(Halvek::EventID::Lose, loseListener_);

@@ -19,6 +19,7 @@
 
 namespace Engine {
 class GameObject;
+class Scene;
 class ParticleSystem;
 class Transform;
 }  // namespace Engine
@@ -131,6 +132,7 @@ protected:
 
 private:
     void StartLevel(bool setupCam);
+    void OnSceneUnloading(Engine::Scene& scene);
     // The previous level's item holder goes back into the rock it came from.
     void RestoreItemHolder();
     Engine::Transform* RotatingPart() const;
@@ -146,6 +148,7 @@ private:
     Halvek::EventCallback victoryListener_;
     Halvek::EventCallback loseListener_;
     bool victoryQueryInstalled_ = false;
+    bool unloadingListened_ = false;
     // Where the item holder sat in its rock, to put it back for the rock's next use.
     Engine::Ref<Engine::Transform> itemHolderRock_;
     glm::vec3 itemHolderPosition_{0.0f};

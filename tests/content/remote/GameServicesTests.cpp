@@ -96,11 +96,11 @@ TEST(GameServices, AHeadlessStartReadsTheRemoteDataAndWritesTheEventsItCauses) {
         names.push_back(event.at("name").get<std::string>() + "/" +
                         event.at("params").value("screen", ""));
     }
-    // The level screen opens with the scene and starts the first level (its parameterless
-    // "Lv_Start_1" goes before the analytics service is up, and is not kept).
-    EXPECT_EQ(names, (std::vector<std::string>{"level_start/", "game_start/", "app_open/",
-                                               "app_ignore/spl", "app_back/spl", "level_start/",
-                                               "Lv_Start_1/"}));
+    // The level screen opens with the scene and starts the first level; the analytics service
+    // came up with the splash, so its parameterless "Lv_Start_1" is kept too.
+    EXPECT_EQ(names, (std::vector<std::string>{"level_start/", "Lv_Start_1/", "game_start/",
+                                               "app_open/", "app_ignore/spl", "app_back/spl",
+                                               "level_start/", "Lv_Start_1/"}));
 }
 
 // The simulated interstitial on the desktop: a panel above every screen, its countdown in large
@@ -108,31 +108,33 @@ TEST(GameServices, AHeadlessStartReadsTheRemoteDataAndWritesTheEventsItCauses) {
 TEST(GameServices, TheSimulatedInterstitialIsAPanelClosedByItsButton) {
     Engine::Testing::TestWorld test;
     Content::RegisterContent();
-    // The scene that holds the ads facade (the game starts at the splash in front of it).
+    // GamePlay loaded first builds the run's services, the ads facade among them.
     test.world().LoadScene("GamePlay");
     test.Step();
     std::vector<bool> answers;
     API::Instance()->ShowFull([&](bool shown) { answers.push_back(shown); },
                               Halvek::Analytics::AnalyticID::LocationTracking::victory_popup);
     test.RunFor(0.2);
-    auto* time = Engine::Testing::FindByPath("API/AdsCanvas/FullScreenAdsFake/Time")
+    auto* time = Engine::Testing::FindByPath("RunServices/Ads/API/AdsCanvas/FullScreenAdsFake/Time")
                      ->GetComponent<Engine::UI::Text>();
     EXPECT_EQ(time->text(), "6");
     EXPECT_EQ(time->fontSize(), 150);
-    EXPECT_EQ(Engine::Testing::FindByPath("API/AdsCanvas/FullScreenAdsFake/Title")
+    EXPECT_EQ(Engine::Testing::FindByPath("RunServices/Ads/API/AdsCanvas/FullScreenAdsFake/Title")
                   ->GetComponent<Engine::UI::Text>()
                   ->text(),
               "Interstitial Ads");
     EXPECT_FALSE(
-        Engine::Testing::FindByPath("API/AdsCanvas/FullScreenAdsFake/Close")->activeSelf());
+        Engine::Testing::FindByPath("RunServices/Ads/API/AdsCanvas/FullScreenAdsFake/Close")
+            ->activeSelf());
     EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
 
     test.RunFor(6.0);
     EXPECT_EQ(time->text(), "SUCCESSFULLY");
     EXPECT_EQ(time->fontSize(), 50);
-    Engine::Testing::Click(test, "API/AdsCanvas/FullScreenAdsFake/Close");
+    Engine::Testing::Click(test, "RunServices/Ads/API/AdsCanvas/FullScreenAdsFake/Close");
     EXPECT_EQ(answers, std::vector<bool>{true});
-    EXPECT_FALSE(Engine::Testing::FindByPath("API/AdsCanvas/FullScreenAdsFake")->activeSelf());
+    EXPECT_FALSE(Engine::Testing::FindByPath("RunServices/Ads/API/AdsCanvas/FullScreenAdsFake")
+                     ->activeSelf());
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
 
