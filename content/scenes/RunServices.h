@@ -14,7 +14,8 @@ namespace Content {
 // engine's keep-across-loads mechanism, through the DontDestroy component on the root):
 // catalogues and player data, the remote configuration and tracking, the ads facade with its
 // adapters and the time manager, audio, pools, the scene loader with its overlay, and the
-// persistent interface layer, and the reward effects. A GamePlay reload rebuilds only its own scene objects.
+// persistent interface layer, and the reward effects. A GamePlay reload rebuilds only its own scene
+// objects.
 struct RunServices {
     Engine::GameObject* root = nullptr;
     // Where the ads facade and its adapters hang; network adapters go here too.

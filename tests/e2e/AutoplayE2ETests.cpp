@@ -101,6 +101,10 @@ TEST_F(AutoplayE2E, TheAnalyticsTellEachLevelsStartAndVictoryInOrder) {
                             Param(event, "location") + " " + Param(event, "state"));
         }
     }
+    // The bot stops once the last victory's popup has opened the next level, whose start may
+    // be told already: the story ends with the levels played.
+    story.erase(std::find(story.begin(), story.end(), "level_start " + std::to_string(kLevels + 1)),
+                story.end());
     std::vector<std::string> expected;
     for (int level = 1; level <= kLevels; ++level) {
         const std::string n = std::to_string(level);
