@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "content/items/PatternCache.h"
+#include "engine/Platform/Application.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/Texture.h"
 
@@ -60,6 +62,28 @@ std::uint8_t ToByte(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+// Everything the bake of a surface reads (SurfaceColorAt reads these fields), hashed (FNV-1a).
+// Raise kBakeFormat when the texture's layout changes; a changed pattern drawing is caught by
+// the cache's own check of sample pixels.
+std::uint64_t PatternKey(const ItemSurface& surface, int size) {
+    constexpr std::uint32_t kBakeFormat = 1;
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            hash = (hash ^ p[i]) * 1099511628211ull;
+        }
+    };
+    mix(&kBakeFormat, sizeof kBakeFormat);
+    mix(&size, sizeof size);
+    mix(surface.pattern.data(), surface.pattern.size());
+    mix("\0", 1);
+    mix(&surface.patternScale, sizeof surface.patternScale);
+    mix(&surface.baseColor, sizeof surface.baseColor);
+    mix(&surface.patternColor, sizeof surface.patternColor);
+    return hash;
+}
+
 }  // namespace
 
 const std::vector<std::shared_ptr<Engine::Material>>& ItemLookSet::Get(ItemLook look) const {
@@ -94,20 +118,32 @@ std::shared_ptr<Engine::Texture> BakeSurfaceTexture(const ItemSurface& surface, 
     if (size <= 0) {
         size = std::max(PatternTextureSize(surface), kMinPatternSize);
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size * 4);
-    std::size_t at = 0;
     const float inverse = 1.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y) {  // row 0 is v near 0 (rows run bottom to top)
-        for (int x = 0; x < size; ++x) {
-            const glm::vec2 uv((static_cast<float>(x) + 0.5f) * inverse,
-                               (static_cast<float>(y) + 0.5f) * inverse);
-            const glm::vec4 c = SurfaceColorAt(surface, uv);
-            pixels[at++] = ToByte(c.r);
-            pixels[at++] = ToByte(c.g);
-            pixels[at++] = ToByte(c.b);
-            pixels[at++] = 255;  // opacity comes from the material's colour
+    // Row 0 is v near 0 (rows run bottom to top); opacity comes from the material's colour.
+    const auto pixel = [&](int x, int y) {
+        const glm::vec2 uv((static_cast<float>(x) + 0.5f) * inverse,
+                           (static_cast<float>(y) + 0.5f) * inverse);
+        const glm::vec4 c = SurfaceColorAt(surface, uv);
+        return static_cast<std::uint32_t>(ToByte(c.r)) |
+               static_cast<std::uint32_t>(ToByte(c.g)) << 8 |
+               static_cast<std::uint32_t>(ToByte(c.b)) << 16 | 0xff000000u;
+    };
+    const auto bake = [&] {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size * 4);
+        std::uint8_t* at = pixels.data();
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x, at += 4) {
+                const std::uint32_t value = pixel(x, y);  // r in the lowest byte
+                for (int channel = 0; channel < 4; ++channel) {
+                    at[channel] = static_cast<std::uint8_t>(value >> (8 * channel));
+                }
+            }
         }
-    }
+        return pixels;
+    };
+    std::vector<std::uint8_t> pixels =
+        PatternCache::LoadOrBake(Engine::Application::persistentDataPath() / "cache" / "patterns",
+                                 PatternKey(surface, size), size, pixel, bake);
     auto texture = std::make_shared<Engine::Texture>(size, size, std::move(pixels));
     texture->filter = Engine::TextureFilter::Trilinear;
     texture->wrap = Engine::TextureWrap::Repeat;
