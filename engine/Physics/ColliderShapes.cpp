@@ -55,12 +55,12 @@ btRigidBody* BodyEntry::rigid() const {
 ShapeFactory::ShapeFactory() = default;
 ShapeFactory::~ShapeFactory() = default;
 
-std::shared_ptr<MeshShapeData> ShapeFactory::TreeFor(const std::shared_ptr<Mesh>& mesh) {
+ShapeFactory::Cached& ShapeFactory::Snapshot(const std::shared_ptr<Mesh>& mesh) {
     Cached& cached = cache_[mesh.get()];
-    cached.lastUse = ++useClock_;
-    if (cached.data && cached.version == mesh->geometryVersion() && cached.owner.lock() == mesh) {
-        return cached.data;
+    if (cached.building.valid()) {
+        cached.building.wait();  // an older geometry's build still holds the old data
     }
+    cached.building = {};
     auto data = std::shared_ptr<MeshShapeData>(new MeshShapeData, MeshShapeDataDeleter{});
     const auto& positions = mesh->vertices();
     data->vertices.reserve(positions.size());
@@ -82,28 +82,71 @@ std::shared_ptr<MeshShapeData> ShapeFactory::TreeFor(const std::shared_ptr<Mesh>
         }
     }
     if (data->hasTriangles) {
-        btIndexedMesh part;
-        part.m_numTriangles = static_cast<int>(data->indices.size() / 3);
-        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data->indices.data());
-        part.m_triangleIndexStride = 3 * sizeof(int);
-        part.m_numVertices = vertexCount;
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(&data->vertices[0].x());
-        part.m_vertexStride = sizeof(btVector3);
-        part.m_indexType = PHY_INTEGER;
-        part.m_vertexType = PHY_FLOAT;
-        data->triangles = std::make_unique<btTriangleIndexVertexArray>();
-        data->triangles->addIndexedMesh(part, PHY_INTEGER);
-        data->tree = std::make_unique<btBvhTriangleMeshShape>(data->triangles.get(), true, true);
         ++treeBuilds_;
     }
     cached.owner = mesh;
     cached.data = data;
     cached.version = mesh->geometryVersion();
+    cached.lastUse = ++useClock_;
     // The copies of the positions and indices, and the quantized tree (about two 16-byte nodes
     // per triangle).
     cached.bytes = data->vertices.size() * sizeof(btVector3) + data->indices.size() * sizeof(int) +
                    data->indices.size() / 3 * 32;
-    return data;
+    return cached;
+}
+
+void ShapeFactory::BuildTree(MeshShapeData& data) {
+    if (!data.hasTriangles) {
+        return;
+    }
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(data.indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(data.indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(data.vertices.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(&data.vertices[0].x());
+    part.m_vertexStride = sizeof(btVector3);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    data.triangles = std::make_unique<btTriangleIndexVertexArray>();
+    data.triangles->addIndexedMesh(part, PHY_INTEGER);
+    data.tree = std::make_unique<btBvhTriangleMeshShape>(data.triangles.get(), true, true);
+}
+
+void ShapeFactory::Prepare(const ColliderEntry& entry) {
+    if (entry.body || entry.collider->shape() != ColliderShape::Mesh) {
+        return;  // a body's mesh collider is usually convex: its hull needs no tree
+    }
+    const auto& collider = static_cast<const MeshCollider&>(*entry.collider);
+    const auto& mesh = collider.sharedMesh();
+    if (collider.convex() || !mesh || mesh->triangleCount() < kWorkerTriangles) {
+        return;
+    }
+    if (auto found = cache_.find(mesh.get()); found != cache_.end() && found->second.data &&
+                                              found->second.version == mesh->geometryVersion() &&
+                                              found->second.owner.lock() == mesh) {
+        return;
+    }
+    Cached& cached = Snapshot(mesh);
+    // The worker owns nothing but the new data, which no one else reads until it is waited for.
+    cached.building = std::async(std::launch::async, [data = cached.data] { BuildTree(*data); });
+}
+
+std::shared_ptr<MeshShapeData> ShapeFactory::TreeFor(const std::shared_ptr<Mesh>& mesh) {
+    if (auto found = cache_.find(mesh.get()); found != cache_.end()) {
+        Cached& cached = found->second;
+        if (cached.data && cached.version == mesh->geometryVersion() &&
+            cached.owner.lock() == mesh) {
+            if (cached.building.valid()) {
+                cached.building.get();
+            }
+            cached.lastUse = ++useClock_;
+            return cached.data;
+        }
+    }
+    Cached& cached = Snapshot(mesh);
+    BuildTree(*cached.data);
+    return cached.data;
 }
 
 int ShapeFactory::treeCount() const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -119,6 +120,10 @@ public:
     // Rebuilds `entry.shape` (and `entry.mesh`) for the collider at world scale `scale`; false
     // when the collider cannot have a shape (a mesh collider without triangles).
     bool Build(ColliderEntry& entry, const glm::vec3& scale, bool forceConvex);
+    // Starts building the tree of a static mesh collider's mesh on a worker thread, when it is
+    // big enough to be worth it and not built or being built yet, so that the first step or
+    // query that needs it finds it ready (or waits for the rest of the build only).
+    void Prepare(const ColliderEntry& entry);
     // Trees kept (in use or not).
     int treeCount() const;
     // Triangle trees built so far (every build, also rebuilds of a mesh already seen).
@@ -134,7 +139,12 @@ private:
         std::uint64_t version = 0;
         std::uint64_t lastUse = 0;
         std::size_t bytes = 0;
+        std::future<void> building;  // the worker's build of `data`, until it is waited for
     };
+    static constexpr std::size_t kWorkerTriangles = 4000;
+    // Copies the mesh's geometry into a new entry (main thread); the tree is built by BuildTree.
+    Cached& Snapshot(const std::shared_ptr<Mesh>& mesh);
+    static void BuildTree(MeshShapeData& data);
     std::shared_ptr<MeshShapeData> TreeFor(const std::shared_ptr<Mesh>& mesh);
     std::map<const Mesh*, Cached> cache_;
     long treeBuilds_ = 0;

@@ -256,6 +256,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         Internals::Entry(*body)->colliders.push_back(entry.get());
         Internals::Entry(*body)->shapeDirty = true;
     }
+    state_->shapes.Prepare(*entry);
     state_->colliders.push_back(std::move(entry));
 }
 
@@ -291,6 +292,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
         if (entry->body) {
             entry->body->shapeDirty = true;
         }
+        state_->shapes.Prepare(*entry);
     }
 }
 
