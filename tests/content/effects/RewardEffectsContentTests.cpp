@@ -4,6 +4,8 @@
 
 #include "content/Content.h"
 #include "content/effects/RewardEffectsContent.h"
+#include "engine/Audio/AudioSystem.h"
+#include "engine/Audio/HeadlessAudioBackend.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
 #include "engine/Render/SpriteLibrary.h"
@@ -82,6 +84,12 @@ TEST_F(RewardEffectsContentTest, AFlightCutShortByASceneReloadLosesNothing) {
     ASSERT_TRUE(test.StepUntil([&] { return data->CoinFake >= 100 + 5 * 75; }, 600));
     ASSERT_LT(data->CoinFake, 1600);
     EXPECT_EQ(CoinText(bar), AbbrevationUtility::AbbreviateNumber(data->CoinFake));
+    // Every landing clicks, at most once per 0.05 s.
+    const auto clicks = AudioSystem::Get().headless()->PlaysOf("CollectCoin");
+    EXPECT_GE(clicks.size(), 5u);
+    for (std::size_t i = 1; i < clicks.size(); ++i) {
+        EXPECT_GE(clicks[i].startTime - clicks[i - 1].startTime, 0.05 - 1e-6);
+    }
 
     Ref<CanvasManager> oldRegistry(CanvasManager::Instance());
     SceneLoadManager::Instance()->LoadSceneGamePlay(true);

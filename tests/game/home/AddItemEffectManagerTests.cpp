@@ -151,23 +151,26 @@ protected:
 };
 
 TEST_F(AddItemEffectManagerTest, SplitsTheAmountOverTheIconsWithTheSurplusOnTheLastLanding) {
+    enum class From { Banner, BannerToButton, Button };
     struct Case {
         int value;
         int icons;
-        bool fromButton;
+        From from;
         std::vector<int> credits;  // per landing, in landing order
     };
+    // n landings of `each`, the last one with `last`.
+    auto landings = [](int n, int each, int last) {
+        std::vector<int> c(n - 1, each);
+        c.push_back(last);
+        return c;
+    };
     const std::vector<Case> cases = {
-        {25, 20, false,
-         [] {
-             std::vector<int> c(19, 1);
-             c.push_back(6);
-             return c;
-         }()},
-        {7, 20, false, std::vector<int>(7, 1)},
-        {3, 20, true, std::vector<int>(3, 1)},
-        {1000, 20, true, std::vector<int>(20, 50)},
-        {1003, 10, false, {100, 100, 100, 100, 100, 100, 100, 100, 100, 103}},
+        {25, 20, From::Banner, landings(20, 1, 6)},
+        {7, 20, From::Banner, landings(7, 1, 1)},
+        {3, 20, From::Button, landings(3, 1, 1)},
+        {1000, 20, From::Button, landings(20, 50, 50)},
+        {1003, 10, From::Banner, landings(10, 100, 103)},
+        {41, 20, From::BannerToButton, landings(20, 2, 3)},
     };
     Begin();
     for (const Case& c : cases) {
@@ -180,10 +183,21 @@ TEST_F(AddItemEffectManagerTest, SplitsTheAmountOverTheIconsWithTheSurplusOnTheL
             credits.push_back(data->CoinFake - last);
             last = data->CoinFake;
         };
-        if (c.fromButton) {
-            FromButton(c.value, c.icons, one, [&] { done = true; });
-        } else {
-            Banner(ItemResourceType::Coin, c.value, c.icons, one, [&] { done = true; });
+        switch (c.from) {
+            case From::Banner:
+                Banner(ItemResourceType::Coin, c.value, c.icons, one, [&] { done = true; });
+                break;
+            case From::BannerToButton:
+                // Sold from a popup: the banner, then the icons to the given counter.
+                effects->ShowItemsUIWithEndPos(
+                    ItemResourceType::Coin, coinCounter, c.value, c.icons, 1, 1, 0, 0, 0.1f, 1.0f,
+                    one, [&] { done = true; }, true, true);
+                EXPECT_TRUE(BannerShown());
+                break;
+            case From::Button:
+                FromButton(c.value, c.icons, one, [&] { done = true; });
+                EXPECT_FALSE(BannerShown());
+                break;
         }
         // The real balance is credited and saved before anything flies.
         EXPECT_EQ(data->Coin(), before + c.value);
@@ -326,6 +340,14 @@ TEST_F(AddItemEffectManagerTest, AddCurrencyMovesBothBalancesAtOnce) {
     effects->AddCurrency(ItemResourceType::Skin, 7);
     EXPECT_EQ(data->Coin(), 10);
     EXPECT_EQ(data->Diamond(), 12);
+
+    // A level counter shows the stored index as it is.
+    auto* level = UiFactory::CreateText(button, "Level", "", {200, 60}, {});
+    auto* counter = level->gameObject()->AddComponent<TextData>();
+    counter->textType = TextData::TextType::Level;
+    data->SetCurrentLevel(4);
+    counter->Refresh();
+    EXPECT_EQ(level->text(), "Level: 4");
 }
 
 }  // namespace
