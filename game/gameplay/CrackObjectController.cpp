@@ -7,16 +7,15 @@
 #include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
 #include "engine/Fracture/MeshExploder.h"
-#include "engine/Platform/Haptics.h"
 #include "engine/Render/MeshRenderer.h"
 #include "engine/Tween/Sequence.h"
 #include "engine/Tween/Tween.h"
 #include "game/Audio/AudioManager.h"
 #include "game/Canvas/CanvasManager.h"
-#include "game/GameData/Scripts/GameData.h"
 #include "game/config/ItemCollectionInfo.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayMenu.h"
+#include "game/home/VibrationManager.h"
 
 namespace {
 
@@ -33,11 +32,8 @@ void Shot(Halvek::Audio::eSoundName sound) {
 
 // A light pulse for a tap, a heavy one for the break; none when the player turned vibration off.
 void Vibrate(bool light) {
-    if (GameData::IsInstanceValid() && !GameData::Instance()->Vibrate()) {
-        return;
-    }
-    Engine::Haptics::Impact(light ? Engine::HapticStyle::LightImpact
-                                  : Engine::HapticStyle::HeavyImpact);
+    Halvek::VibrationManager::Vibrate(light ? Halvek::ImpactFeedbackStyle::Light
+                                            : Halvek::ImpactFeedbackStyle::Heavy);
 }
 
 GameplayMenu* Menu() {

@@ -5,10 +5,9 @@
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Particles/ParticleSystem.h"
-#include "engine/Platform/Haptics.h"
 #include "game/Audio/AudioManager.h"
-#include "game/GameData/Scripts/GameData.h"
 #include "game/gameplay/GameManager.h"
+#include "game/home/VibrationManager.h"
 
 namespace {
 
@@ -16,10 +15,7 @@ constexpr float kSoundDelay = 0.15f;  // seconds after the star lights
 
 // A medium pulse unless the player switched vibration off.
 void VibrateMedium() {
-    if (GameData::IsInstanceValid() && !GameData::Instance()->Vibrate()) {
-        return;
-    }
-    Engine::Haptics::Impact(Engine::HapticStyle::MediumImpact);
+    Halvek::VibrationManager::Vibrate(Halvek::ImpactFeedbackStyle::Medium);
 }
 
 Halvek::Audio::eSoundName StarSound(int index) {

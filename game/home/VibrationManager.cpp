@@ -5,29 +5,31 @@
 
 namespace Halvek {
 
-int VibrationManager::Milliseconds(ImpactFeedbackStyle style) {
+namespace {
+
+Engine::HapticStyle Impact(ImpactFeedbackStyle style) {
     switch (style) {
         case ImpactFeedbackStyle::Heavy:
-            return 100;
+            return Engine::HapticStyle::HeavyImpact;
         case ImpactFeedbackStyle::Medium:
-            return 50;
+            return Engine::HapticStyle::MediumImpact;
         case ImpactFeedbackStyle::Light:
-            return 30;
+            return Engine::HapticStyle::LightImpact;
         case ImpactFeedbackStyle::Rigid:
-            return 20;
+            return Engine::HapticStyle::RigidImpact;
         case ImpactFeedbackStyle::Soft:
-            return 10;
+            return Engine::HapticStyle::SoftImpact;
     }
-    return 0;
+    return Engine::HapticStyle::MediumImpact;
 }
+
+}  // namespace
 
 void VibrationManager::Vibrate(ImpactFeedbackStyle style) {
     if (GameData::IsInstanceValid() && !GameData::Instance()->Vibrate()) {
         return;
     }
-    if (const int ms = Milliseconds(style); ms > 0) {
-        Engine::Haptics::Vibrate(ms);
-    }
+    Engine::Haptics::Impact(Impact(style));
 }
 
 }  // namespace Halvek

@@ -15,15 +15,14 @@ enum class ImpactFeedbackStyle : std::int32_t {
     Soft = 4,
 };
 
-// The phone's vibration. One pulse per call, of the style's length, unless the player switched
-// vibration off (GameData's Vibrate; without player data it vibrates). The desktop's haptics
-// record and log the pulse and need no set-up. Main thread only.
+// The phone's vibration: one impact pulse of the style per call, unless the player switched
+// vibration off (GameData's Vibrate; without player data it vibrates). How long a style lasts
+// on a device is the haptics device's business (a phone's: Heavy 100 ms, Medium 50, Light 30,
+// Rigid 20, Soft 10); the desktop's haptics record and log the pulse. Main thread only.
 class VibrationManager : public SingletonComponent<VibrationManager> {
 public:
     // Works with or without a VibrationManager in the scene.
     static void Vibrate(ImpactFeedbackStyle style);
-    // The one-shot vibration of a style: Heavy 100 ms, Medium 50, Light 30, Rigid 20, Soft 10.
-    static int Milliseconds(ImpactFeedbackStyle style);
 };
 
 }  // namespace Halvek

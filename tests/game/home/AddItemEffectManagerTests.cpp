@@ -246,7 +246,7 @@ TEST_F(AddItemEffectManagerTest, TheCounterCatchesUpIconByIcon) {
         const auto& pulses = Engine::Haptics::pulses();
         EXPECT_EQ(pulses.size(), vibrate ? 10u : 0u);
         for (const auto& pulse : pulses) {
-            EXPECT_EQ(pulse.milliseconds, 50);
+            EXPECT_EQ(pulse.style, Engine::HapticStyle::MediumImpact);
         }
         StepUntil([&] { return effects->ActiveEffectCount() == 0; });
     }
