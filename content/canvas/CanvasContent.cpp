@@ -1,6 +1,7 @@
 #include "content/canvas/CanvasContent.h"
 
 #include "content/canvas/GameplayMenuContent.h"
+#include "content/canvas/GiftBoxPopupLayout.h"
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/RareRelicPopupLayout.h"
 #include "content/canvas/VictoryPopupLayout.h"
@@ -126,6 +127,7 @@ void RegisterCanvasContent() {
     RegisterGameplayMenuTemplate();
     Resources::Register<Prefab>(kRareRelicPopupPath, MakeRareRelicPopupTemplate());
     Resources::Register<Prefab>(kVictoryPopupPath, MakeVictoryPopupTemplate());
+    Resources::Register<Prefab>(kGiftBoxPopupPath, MakeGiftBoxPopupTemplate());
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -142,6 +144,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"GameplayMenu", {eUIType::Menu, kGameplayMenuPath}});
     table->Serializers.push_back({"RareRelicPopup", {eUIType::Popup, kRareRelicPopupPath}});
     table->Serializers.push_back({"WinPopup", {eUIType::Popup, kVictoryPopupPath}});
+    table->Serializers.push_back({"GiftBoxPopup", {eUIType::Popup, kGiftBoxPopupPath}});
     return table;
 }
 

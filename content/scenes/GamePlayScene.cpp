@@ -2,6 +2,7 @@
 
 #include "content/canvas/CanvasContent.h"
 #include "content/scenes/GamePlayLevel.h"
+#include "content/scenes/GiftBoxObject.h"
 #include "content/scenes/LevelSet.h"
 #include "content/scenes/RunServices.h"
 #include "engine/Core/GameObject.h"
@@ -23,6 +24,8 @@ void BuildGamePlayScene() {
     // The level flow, the home views, the gun's controller and the cleaner on the level set;
     // praise texts pop up on the interface.
     BuildGamePlayLevel(set, registry->transform()->Find("SafeArea"));
+    // The gift box the gift popup opens, hidden on the work table.
+    BuildGiftBoxObject(set);
 }
 
 void RegisterGamePlayScene() {

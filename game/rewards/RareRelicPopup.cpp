@@ -16,6 +16,7 @@
 #include "game/config/GameConfig.h"
 #include "game/gameplay/GameManager.h"
 #include "game/home/HomeManager.h"
+#include "game/rewards/RewardFlow.h"
 
 namespace {
 
@@ -136,13 +137,26 @@ void RareRelicPopup::GoToAuction() {
 }
 
 Engine::Routine RareRelicPopup::EnterAuction() {
-    // Under the cover: the camera at the auction hall, the auction in place of the level screen.
-    if (HomeManager::IsInstanceValid()) {
-        HomeManager::Instance()->CamSetup(CamPosType::Auction);
-    }
-    if (CanvasManager* registry = Registry()) {
-        registry->Pop(eUIName::GameplayMenu);
-        registry->Push(eUIName::AuctionPopup);
+    if (RewardFlow::HasScreen(eUIName::AuctionPopup)) {
+        // Under the cover: the camera at the auction hall, the auction in place of the level
+        // screen.
+        if (HomeManager::IsInstanceValid()) {
+            HomeManager::Instance()->CamSetup(CamPosType::Auction);
+        }
+        if (CanvasManager* registry = Registry()) {
+            registry->Pop(eUIName::GameplayMenu);
+            registry->Push(eUIName::AuctionPopup);
+        }
+    } else {
+        // No auction to sell it at yet: the relic stays the player's and the game goes on.
+        RewardFlow::WarnOnce(
+            "RareRelicPopup: there is no auction yet; the relic goes to the collection and the "
+            "next level opens");
+        if (GameData* data = GameData::TryInstance()) {
+            data->AddItemCollect(data->CurrentLevel());
+            data->AdvanceLevel();
+        }
+        RewardFlow::NextLevel();
     }
     co_await Engine::WaitRealtime(0.5);
     if (LoadingTransitionFX::IsInstanceValid()) {

@@ -381,4 +381,3 @@ TEST_F(GameplayMenuContentTest, ARockLevelOpensOnTheHammerWithItsHint) {
     EXPECT_FALSE(menu->tapGiftContent->activeSelf());
     EXPECT_FALSE(menu->zoomRotateContent->activeSelf());
 }
-

@@ -90,28 +90,4 @@ TEST_F(RareRelicPopupTest, CollectKeepsTheRelicAdvancesTheLevelAndOpensTheNextRo
     }
 }
 
-TEST_F(RareRelicPopupTest, AuctionAndPlainCloseSendTheRelicToTheAuctionUncollected) {
-    Content::BuildSceneFlowServices();
-    test.Step();
-    for (bool plainClose : {false, true}) {
-        SCOPED_TRACE(plainClose ? "close" : "auction");
-        test.log().Clear();
-        RareRelicPopup* popup = Open(5);
-        if (plainClose) {
-            popup->CloseClick();
-        } else {
-            Engine::Testing::Click(test, popup->auctionButton->gameObject());
-        }
-        // Covered after 0.35 s (after the 0.22 s close clip too, for the plain close).
-        test.RunFor(plainClose ? 0.8 : 0.5);
-        EXPECT_TRUE(test.log().Contains(Engine::LogLevel::Error, "AuctionPopup"));
-        EXPECT_TRUE(popup->isShowing()) << "removed once the cover has stayed up 0.5 s";
-        test.RunFor(0.6);
-        EXPECT_FALSE(popup->isShowing());
-        EXPECT_FALSE(popup->openWin);
-        EXPECT_FALSE(Collected(5));
-        EXPECT_EQ(data->CurrentLevel(), 5);
-    }
-}
-
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/Content.h"
+#include "content/canvas/GamePlayFixture.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
 #include "engine/Testing/TestWorld.h"
@@ -23,97 +23,15 @@
 namespace {
 
 using Engine::LogLevel;
-using Halvek::UIManager::CanvasManager;
-using GamePlayState = GameManager::GamePlayState;
 
-// The GamePlay scene of a new player, its first level being played.
-class VictoryPopupTest : public ::testing::Test {
+// The victory popup after a won level.
+class VictoryPopupTest : public GamePlayFixture {
 protected:
-    void SetUp() override {
-        Content::RegisterContent();
-        RewardFlow::ResetWarnings();
-        test.world().LoadScene("GamePlay");
-        ASSERT_TRUE(test.StepUntil(
-            [] {
-                return GameManager::IsInstanceValid() &&
-                       GameManager::Instance()->gameplayStatus == GamePlayState::playing;
-            },
-            600));
-        data = GameData::Instance();
-    }
-
-    // Starts level `level` as the flow does after a won level.
-    void PlayLevel(int level) {
-        data->SetCurrentLevel(level);
-        RewardFlow::NextLevel();
-        test.RunFor(0.5);
-        ASSERT_EQ(GameManager::Instance()->gameplayStatus, GamePlayState::playing);
-    }
-
-    // Ends the level being played with `stars` stars; the victory popup 5 s later, open.
+    // Ends the level being played with `stars` stars; the victory popup once it has opened.
     VictoryPopup* Win(int stars) {
-        static constexpr float kShares[4] = {0.3f, 0.6f, 0.75f, 0.9f};
-        const float threshold = GameManager::LevelRecord()->cleanPercent;
-        Cleaner::clean = kShares[stars] - (1.0f - threshold) + 0.002f;
-        EXPECT_EQ(GameManager::Stars(), stars);
-        GameManager::Instance()->GameOver();
-        // From the third level on an interstitial comes first: closed once it allows.
-        const bool shown = test.StepUntil(
-            [&] {
-                if (AdsFake* ad = ShownAd()) {
-                    Engine::Testing::Click(test, ad->closeButton->gameObject());
-                }
-                return Popup() != nullptr;
-            },
-            20 * 60);
-        EXPECT_TRUE(shown);
-        test.RunFor(0.4);
-        return Popup();
+        EndLevel(stars);
+        return WaitFor<VictoryPopup>(eUIName::WinPopup);
     }
-
-    // A simulated full-screen ad that can be closed now.
-    static AdsFake* ShownAd() {
-        for (AdsFake* shown : Engine::FindObjectsOfType<AdsFake>()) {
-            if (shown->closeButtonShown() && shown->closeButton) {
-                return shown;
-            }
-        }
-        return nullptr;
-    }
-
-    static VictoryPopup* Popup() {
-        return CanvasManager::Instance()->FindEnabling<VictoryPopup>(eUIName::WinPopup);
-    }
-
-    // The next level is being played, its screen shown.
-    bool NextLevelPlaying(int level) {
-        return test.StepUntil(
-                   [&] {
-                       return GameManager::Instance()->gameplayStatus == GamePlayState::playing &&
-                              GameManager::Instance()->currentLevel == level &&
-                              CanvasManager::Instance()->IsShowing(eUIName::GameplayMenu);
-                   },
-                   6 * 60) &&
-               (test.RunFor(0.5), true);
-    }
-
-    int Warnings(std::string_view fragment) {
-        int count = 0;
-        for (const Engine::LogLine& line : test.log().Lines()) {
-            count +=
-                line.level == LogLevel::Warning && line.text.find(fragment) != std::string::npos;
-        }
-        return count;
-    }
-
-    void ExpectNoErrors() {
-        for (const Engine::LogLine& line : test.log().Lines()) {
-            EXPECT_NE(line.level, LogLevel::Error) << line.text;
-        }
-    }
-
-    Engine::Testing::TestWorld test;
-    GameData* data = nullptr;
 };
 
 TEST(VictoryPopupCoins, ByStars) {
@@ -151,7 +69,7 @@ TEST_F(VictoryPopupTest, NoThanksComesAfterThreeSecondsAndPaysTheCoinsThenTheNex
     test.Step();
     EXPECT_EQ(data->Coin(), coins + 150) << "paid once";
 
-    ASSERT_TRUE(NextLevelPlaying(1));
+    ASSERT_TRUE(LevelPlaying(1));
     EXPECT_FALSE(popup->isShowing());
     EXPECT_EQ(data->CurrentLevel(), 1);
     EXPECT_EQ(Warnings("no home menu yet"), 1);
@@ -163,7 +81,7 @@ TEST_F(VictoryPopupTest, NoThanksComesAfterThreeSecondsAndPaysTheCoinsThenTheNex
     EXPECT_EQ(again->valueCoin, 200);
     test.RunFor(3.0);
     Engine::Testing::Click(test, again->noThanksButton->gameObject());
-    ASSERT_TRUE(NextLevelPlaying(2));
+    ASSERT_TRUE(LevelPlaying(2));
     EXPECT_EQ(data->Coin(), coins + 350);
     EXPECT_EQ(Warnings("no home menu yet"), 1);
 }
@@ -190,7 +108,7 @@ TEST_F(VictoryPopupTest, TheAdOfferPaysThreeTimesTheCoinsAndTheDiamondBonus) {
     EXPECT_EQ(data->Diamond(), diamonds + std::max(bonus, 0));
     EXPECT_FALSE(popup->NoThanksShown());
     EXPECT_FALSE(popup->rewardCoinButton->gameObject()->activeSelf());
-    ASSERT_TRUE(NextLevelPlaying(1));
+    ASSERT_TRUE(LevelPlaying(1));
     EXPECT_EQ(data->Coin(), coins + 600);
 }
 
@@ -202,7 +120,7 @@ TEST_F(VictoryPopupTest, AfterTheLastLevelTheLastLevelIsPlayedAgain) {
     EXPECT_EQ(popup->valueCoin, 100);
     test.RunFor(3.0);
     Engine::Testing::Click(test, popup->noThanksButton->gameObject());
-    ASSERT_TRUE(NextLevelPlaying(GameConfig::TotalLevel));
+    ASSERT_TRUE(LevelPlaying(GameConfig::TotalLevel));
     EXPECT_EQ(data->CurrentLevel(), GameConfig::TotalLevel);
     ExpectNoErrors();
 }
@@ -215,7 +133,7 @@ TEST_F(VictoryPopupTest, TheSecondRoomOpensWithoutItsPopupWhileThereIsNone) {
     EXPECT_EQ(data->CabinetCollectionCount(), 2);
     test.RunFor(3.0);
     Engine::Testing::Click(test, popup->noThanksButton->gameObject());
-    ASSERT_TRUE(NextLevelPlaying(21));
+    ASSERT_TRUE(LevelPlaying(21));
     EXPECT_EQ(Warnings("no new-room popup yet"), 1);
     ExpectNoErrors();
 }

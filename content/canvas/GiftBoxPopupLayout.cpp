@@ -1,0 +1,99 @@
+#include "content/canvas/GiftBoxPopupLayout.h"
+
+#include <string>
+
+#include "content/canvas/PopupAnimation.h"
+#include "content/canvas/PopupKit.h"
+#include "content/props/PropModels.h"
+#include "content/scenes/LevelSetParts.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Transform.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/PreviewImage.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "game/Canvas/CanvasManager.h"
+#include "game/Canvas/PopupAnimatorController.h"
+#include "game/rewards/GiftBoxPopup.h"
+
+namespace Content {
+namespace {
+
+using namespace Engine;
+using namespace Engine::UI;
+using namespace PopupKit;
+
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The gun of skin `id` turning in a preview over golden rays (hidden until granted).
+GameObject* GunPicture(Transform* parent, int id) {
+    RectTransform* picture =
+        UiFactory::CreateElement(parent, "Gun" + std::to_string(id), {900, 900});
+    picture->SetAnchoredPosition({0, 60});
+    Image* rays = Picture(picture, "Rays", {1150, 1150}, "light_ray", {1.0f, 0.88f, 0.45f, 0.8f});
+    rays->gameObject()->AddComponent<Spin>();
+    RectTransform* view = UiFactory::CreateElement(picture, "View", {760, 620});
+    auto* preview = view->gameObject()->AddComponent<PreviewImage>();
+    preview->viewDirection = glm::vec3(-0.55f, -0.2f, 1.0f);
+    preview->margin = 1.0f;
+    // The model sits under the picture, so it goes with it (previews see only their layer).
+    GameObject* model =
+        LevelSetParts::AddProp("Model", "gun_" + std::to_string(id), picture, false);
+    model->AddComponent<Spin>()->degreesPerSecond = {0.0f, 40.0f, 0.0f};
+    preview->SetTarget(model);
+    picture->gameObject()->SetActive(false);
+    return picture->gameObject();
+}
+
+void BuildGiftBoxPopup(GameObject& root) {
+    Halvek::UIManager::CanvasManager::SetFullRect(&root);
+    // Clear, so the box shows through; the presses on it reach the popup (and the box).
+    Dim(root, 0.0f);
+
+    RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
+
+    Image* ribbon =
+        Picture(content, "Header", {900, 180}, "panel_header", {0.96f, 0.42f, 0.55f, 1.0f});
+    if (ribbon->sprite()) {
+        ribbon->SetType(ImageType::Sliced);
+    }
+    Rt(ribbon)->SetAnchoredPosition({0, 700});
+    Label(ribbon->transform(), "Title", "A GIFT FOR YOU!", {860, 160}, 76, kWhite, true);
+    Text* hint = Label(content, "Hint", "A new water gun is inside", {900, 90}, 50, kWhite, true);
+    Rt(hint)->SetAnchoredPosition({0, 560});
+
+    RectTransform* guns = UiFactory::CreateElement(content, "Guns", {1080, 1000});
+    std::vector<Ref<GameObject>> listGun;
+    for (int id = 0; id < kGunSkinCount; ++id) {
+        listGun.emplace_back(GunPicture(guns, id));
+    }
+
+    Button* open = ChunkyButton(content, "Open", "OPEN", "button_green", {520, 170}, {0, -620}, 64);
+    Button* collect =
+        ChunkyButton(content, "Collect", "COLLECT", "button_green", {520, 170}, {0, -620}, 64);
+
+    GameObject* blocker = Blocker(root);
+    PopupAnimatorController* animation = AddPopupAnimation(root, blocker);
+
+    auto* popup = root.AddComponent<GiftBoxPopup>();
+    popup->uiType = eUIType::Popup;
+    popup->openButton = open;
+    popup->collectButton = collect;
+    popup->listGun = std::move(listGun);
+    popup->popupAnimatorController = animation;
+    open->onClick.Add(Action::Bind(popup, &GiftBoxPopup::OpenClick));
+    collect->onClick.Add(Action::Bind(popup, &GiftBoxPopup::CollectClick));
+}
+
+}  // namespace
+
+std::shared_ptr<Prefab> MakeGiftBoxPopupTemplate() {
+    auto prefab = std::make_shared<Prefab>();
+    prefab->name = "GiftBoxPopup";
+    prefab->build = BuildGiftBoxPopup;
+    prefab->makeTransform = [] { return std::make_unique<RectTransform>(); };
+    return prefab;
+}
+
+}  // namespace Content
