@@ -2,6 +2,7 @@
 
 #include "content/ads/AdsContent.h"
 #include "content/config/CoreServices.h"
+#include "content/home/HomePreview.h"
 #include "content/items/ItemTemplates.h"
 #include "content/remote/RemoteDefaults.h"
 #include "content/scenes/GamePlayScene.h"
@@ -29,6 +30,7 @@ void RegisterContent() {
     RegisterUiGalleryScene();
     RegisterKitsDemoScene();
     RegisterLevelPreviewScene();
+    RegisterHomePreviewScene();
 }
 
 std::string StartSceneName() {

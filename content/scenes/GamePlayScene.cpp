@@ -1,6 +1,7 @@
 #include "content/scenes/GamePlayScene.h"
 
 #include "content/canvas/CanvasContent.h"
+#include "content/home/HomeRooms.h"
 #include "content/scenes/GamePlayLevel.h"
 #include "content/scenes/GiftBoxObject.h"
 #include "content/scenes/LevelSet.h"
@@ -23,9 +24,11 @@ void BuildGamePlayScene() {
     Halvek::UIManager::CanvasManager* registry = BuildCanvasManager();
     // The level flow, the home views, the gun's controller and the cleaner on the level set;
     // praise texts pop up on the interface.
-    BuildGamePlayLevel(set, registry->transform()->Find("SafeArea"));
+    const GamePlayLevel level = BuildGamePlayLevel(set, registry->transform()->Find("SafeArea"));
     // The gift box the gift popup opens, hidden on the work table.
     BuildGiftBoxObject(set);
+    // The collection rooms with their cabinets and decorations, and the home views of them.
+    BuildHomeRooms(set, *level.homeManager);
 }
 
 void RegisterGamePlayScene() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Transform.h"
 #include "engine/Render/Camera.h"
@@ -10,6 +11,7 @@
 #include "game/GameData/Scripts/GameData.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/core/DateTime.h"
+#include "game/home/DecorController.h"
 
 namespace {
 
@@ -124,21 +126,114 @@ void HomeManager::GameplaySetup(bool pushUI) {
     }
 }
 
+namespace {
+
+void SetRoomShown(DecorController* room, bool shown) {
+    if (room) {
+        room->gameObject()->SetActive(shown);
+    }
+}
+
+int CurrentTheme() {
+    return GameData::IsInstanceValid() ? GameData::Instance()->CurrentTheme() : 1;
+}
+
+}  // namespace
+
+Engine::Transform* HomeManager::GetCamCollectionPos() const {
+    return CurrentTheme() == 1 ? camCollectionPos.Get() : camCollection2Pos.Get();
+}
+
+Engine::Transform* HomeManager::GetCamDecorPos() const {
+    return CurrentTheme() == 1 ? camDecorPos.Get() : camDecor2Pos.Get();
+}
+
+DecorController* HomeManager::GetDecorRoom() const {
+    return CurrentTheme() == 1 ? noelRoom.Get() : decor2Room.Get();
+}
+
 void HomeManager::CamSetup(CamPosType type) {
+    // A room view set at once wins over view animations still running (the home view's field
+    // of view, a move between the rooms), which would otherwise carry the camera off it.
     if (type != CamPosType::Home) {
-        Engine::Log::Warning("HomeManager: the {} view is not built yet", ViewName(type));
-        return;
+        if (camControl) {
+            Engine::Tween::Kill(camControl.Get());
+        }
+        if (mainCam) {
+            Engine::Tween::Kill(mainCam.Get());
+        }
     }
-    if (fitGameplayView) {
-        fitGameplayView(*this);
+    Engine::Transform* pose = nullptr;
+    float fov = homeFOV;
+    switch (type) {
+        case CamPosType::Home:
+            if (fitGameplayView) {
+                fitGameplayView(*this);
+            }
+            pose = camGameplayPos.Get();
+            fov = homeFOV;
+            SetRoomShown(noelRoom.Get(), false);
+            SetRoomShown(decor2Room.Get(), false);
+            if (auctionRoom) {
+                auctionRoom->SetActive(false);
+            }
+            break;
+        case CamPosType::Collection:
+        case CamPosType::Decor: {
+            const bool decor = type == CamPosType::Decor;
+            pose = decor ? GetCamDecorPos() : GetCamCollectionPos();
+            fov = decor ? decorFOV : collectionFOV;
+            if (DecorController* room = GetDecorRoom()) {
+                SetRoomShown(room, true);
+                room->TakeShelves();
+                room->SetIsOpening(decor);
+            }
+            break;
+        }
+        case CamPosType::Auction:
+            pose = camAuctionPos.Get();
+            fov = auctionFOV;
+            SetRoomShown(noelRoom.Get(), false);
+            SetRoomShown(decor2Room.Get(), false);
+            if (auctionRoom) {
+                auctionRoom->SetActive(true);
+            }
+            break;
     }
-    PlaceOn(camControl.Get(), camGameplayPos.Get());
+    if (!pose) {
+        Engine::Log::Warning("HomeManager: the scene has no pose for the {} view", ViewName(type));
+    }
+    PlaceOn(camControl.Get(), pose);
     if (gun) {
         PlaceOn(gun.Get(), gunHomePos.Get());
-        gun->gameObject()->SetActive(true);
+        gun->gameObject()->SetActive(type == CamPosType::Home);
     }
     if (mainCam) {
-        mainCam->fieldOfView = homeFOV;
+        mainCam->fieldOfView = fov;
+    }
+}
+
+void HomeManager::CamCollectionSetup(bool openDecor, std::function<void()> callback) {
+    Engine::Transform* target = openDecor ? GetCamDecorPos() : GetCamCollectionPos();
+    const float fov = openDecor ? decorFOV : collectionFOV;
+    if (DecorController* room = GetDecorRoom()) {
+        room->SetIsOpening(openDecor);
+    }
+    Engine::Transform* rig = camControl.Get();
+    if (rig && target) {
+        Engine::Tween::LocalMove(rig, target->localPosition(), transitionTime)
+            .SetEase(Engine::Ease::Linear);
+        Engine::Tween::LocalRotate(rig, target->localRotation(), transitionTime)
+            .SetEase(Engine::Ease::Linear);
+    }
+    if (Engine::Camera* camera = mainCam.Get()) {
+        auto tween = Engine::Tween::FieldOfView(camera, fov, transitionTime);
+        tween.SetEase(Engine::Ease::Linear);
+        if (callback) {
+            tween.OnComplete(std::move(callback));
+        }
+    } else if (callback) {
+        callback();
     }
 }
 

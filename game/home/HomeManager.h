@@ -7,16 +7,19 @@
 
 namespace Engine {
 class Camera;
+class GameObject;
 class Transform;
 }  // namespace Engine
+
+class DecorController;
 
 // The views of the gameplay scene's one camera rig.
 enum class CamPosType { Home = 0, Collection = 1, Decor = 2, Auction = 3 };
 
 // The home side of the gameplay scene: moves the camera rig, the work table and the gun between
-// the home view, the level view and the smashing view, and decides when the scene starts whether
-// the level opens at once or the home menu does. Only the views the level needs are built: the
-// collection, decoration and auction rooms are not, and asking for their views logs so.
+// the home view, the level view, the smashing view and the rooms' collection and decor views, and
+// decides when the scene starts whether the level opens at once or the home menu does. Theme 1
+// uses noelRoom and the first pair of room poses; every later theme decor2Room and the second.
 //
 // A pose is an object beside the one it places (same parent): a view copies the pose's local
 // position, rotation and scale. Animated views use linear eases and game time. Main thread only.
@@ -31,9 +34,20 @@ public:
     Engine::Ref<Engine::Transform> gunGameplayPos;
     Engine::Ref<Engine::Transform> camGameplayPos;  // the level view, and the home view
     Engine::Ref<Engine::Transform> camSmashEggPos;
+    Engine::Ref<Engine::Transform> camCollectionPos;   // theme 1
+    Engine::Ref<Engine::Transform> camDecorPos;        // theme 1
+    Engine::Ref<Engine::Transform> camCollection2Pos;  // every later theme
+    Engine::Ref<Engine::Transform> camDecor2Pos;       // every later theme
+    Engine::Ref<Engine::Transform> camAuctionPos;
+    Engine::Ref<DecorController> noelRoom;    // theme 1
+    Engine::Ref<DecorController> decor2Room;  // every later theme
+    Engine::Ref<Engine::GameObject> auctionRoom;
     float transitionTime = 0.5f;  // seconds of the animated view changes
     float homeFOV = 40.0f;
     float gameplayFOV = 40.0f;
+    float collectionFOV = 40.0f;
+    float decorFOV = 50.0f;
+    float auctionFOV = 40.0f;
     // The table's uniform scale in the home view and in the level view.
     float tableHomeScale = 2.0f;
     float tableGameplayScale = 3.0f;
@@ -54,19 +68,26 @@ public:
     static inline bool isShowCollection = false;
 
     // The home view: table and gun (and the field of view when `setCam`) animate to it; with
-    // `pushUI` the home menu opens. The home menu is not built yet: when the registry has none,
-    // the level opens instead (GameplaySetup(true)).
+    // `pushUI` the home menu opens (when the registry has none, the level opens instead).
     void HomeSetup(bool pushUI, bool setCam);
     // The level view: table, gun and field of view animate to it; with `pushUI` the level
     // screen opens.
     void GameplaySetup(bool pushUI);
-    // Jumps the rig to a view at once. Only Home is built.
+    // Jumps the rig to a view at once and shows or hides the props and rooms.
     void CamSetup(CamPosType type);
+    // Animates the rig between the current theme's cabinets (false) and its room (true) over
+    // transitionTime; `callback` runs when the field of view arrives.
+    void CamCollectionSetup(bool openDecor, std::function<void()> callback = {});
     // The rig moves to the smashing pose after 0.5 s (true) or back to the level pose at once
     // (false), in 1 s.
     void SmashEggSetup(bool active);
     // The rig on `target`'s pose at once, the field of view to `fov` over transitionTime.
     void SetCamByPos(Engine::Transform* target, float fov);
+
+    // The current theme's poses and room (theme 1: the first set).
+    Engine::Transform* GetCamCollectionPos() const;
+    Engine::Transform* GetCamDecorPos() const;
+    DecorController* GetDecorRoom() const;
 
     // Works out whether the daily reward is due, then CheckShowOnlyPopup.
     void CheckShowPopup();

@@ -21,6 +21,7 @@
 #include "game/analytics/AnalyticsTestSupport.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/core/DateTime.h"
+#include "game/home/DecorController.h"
 
 namespace {
 
@@ -298,6 +299,61 @@ TEST_F(HomeManagerTest, TheLevelAndSmashingViewsAnimateLinearlyInGameTime) {
     home->SmashEggSetup(false);
     test.RunFor(1.05, 0.05);
     ExpectNear(rig->localPosition(), gameplayPose->localPosition());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeManagerTest, TheRoomViewsFollowTheThemeAndSetTheRoomOpeningInTheDecorView) {
+    data->SetFirstPlay(true);
+    BuildRegistry(true);
+    HomeManager* home = MakeHome();
+    DecorController* rooms[2] = {GameObject::Create("NoelRoom")->AddComponent<DecorController>(),
+                                 GameObject::Create("ModernRoom")->AddComponent<DecorController>()};
+    home->noelRoom = rooms[0];
+    home->decor2Room = rooms[1];
+    home->camCollectionPos = Pose("CamCollectionPos", {-80, 3, -6}, {0, 0, 0});
+    home->camDecorPos = Pose("CamDecorPos", {-80, 7, -12}, {20, 0, 0});
+    home->camCollection2Pos = Pose("CamCollection2Pos", {80, 3, -6}, {0, 0, 0});
+    home->camDecor2Pos = Pose("CamDecor2Pos", {80, 7, -12}, {20, 0, 0});
+    home->collectionFOV = 45.0f;
+    home->decorFOV = 70.0f;
+    test.Step();
+    for (int theme : {1, 2, 3}) {
+        SCOPED_TRACE(theme);
+        data->SetCurrentTheme(theme);
+        DecorController* room = rooms[theme == 1 ? 0 : 1];
+        home->CamSetup(CamPosType::Collection);
+        ExpectNear(rig->localPosition(), home->GetCamCollectionPos()->localPosition());
+        EXPECT_EQ(home->GetCamCollectionPos(),
+                  theme == 1 ? home->camCollectionPos.Get() : home->camCollection2Pos.Get());
+        EXPECT_FLOAT_EQ(camera->fieldOfView, 45.0f);
+        EXPECT_TRUE(room->gameObject()->activeSelf());
+        EXPECT_FALSE(room->IsOpening());
+        EXPECT_FALSE(gun->gameObject()->activeSelf());
+
+        home->CamSetup(CamPosType::Decor);
+        ExpectNear(rig->localPosition(), home->GetCamDecorPos()->localPosition());
+        EXPECT_FLOAT_EQ(camera->fieldOfView, 70.0f);
+        EXPECT_TRUE(room->IsOpening());
+
+        // Animated back to the cabinets: the room stops opening at once, the callback runs when
+        // the camera is there.
+        bool arrived = false;
+        home->CamCollectionSetup(false, [&arrived] { arrived = true; });
+        EXPECT_FALSE(room->IsOpening());
+        test.RunFor(0.4);
+        EXPECT_FALSE(arrived);
+        test.RunFor(0.2);
+        EXPECT_TRUE(arrived);
+        ExpectNear(rig->localPosition(), home->GetCamCollectionPos()->localPosition(), 1e-3f);
+
+        home->CamSetup(CamPosType::Home);
+        EXPECT_FALSE(rooms[0]->gameObject()->activeSelf());
+        EXPECT_FALSE(rooms[1]->gameObject()->activeSelf());
+        EXPECT_TRUE(gun->gameObject()->activeSelf());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace Engine {
+class Transform;
+}
+
+class CollectionManager;
+class DecorController;
+class HomeManager;
+class ScrollShelves;
+
+namespace Content {
+
+struct LevelSet;
+
+// The home rooms as BuildHomeRooms makes them.
+struct HomeRooms {
+    DecorController* noelRoom = nullptr;    // theme 1: warm and festive
+    DecorController* modernRoom = nullptr;  // every later theme: bright and airy
+    CollectionManager* collection = nullptr;
+    ScrollShelves* shelves = nullptr;  // the strip of cabinets, in the room shown
+};
+
+// Builds the two rooms far to either side of the work table (hidden until a room view shows
+// them), the strip of cabinets (cabinet 0 with 10 slots, cabinet 1 with 12, locked until it is in
+// use), the decorations of the catalogue's decoration levels in their room, and every room pose
+// and field of view of `home`; routes touches on 3D objects through the main camera. Call inside
+// a build scope, after the level set and the home manager are made.
+HomeRooms BuildHomeRooms(const LevelSet& set, HomeManager& home);
+
+// The vertical field of view that shows `horizontalDegrees` across a screen of `aspect`
+// (width / height): the room views keep their width from 9:16 to 9:21.
+float VerticalFieldOfView(float horizontalDegrees, float aspect);
+
+}  // namespace Content

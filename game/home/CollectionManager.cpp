@@ -1,0 +1,61 @@
+#include "game/home/CollectionManager.h"
+
+#include <cstddef>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Log.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/config/GameConfig.h"
+#include "game/home/CabinetCollection.h"
+
+void CollectionManager::Start() {
+    SetupCabinet();
+}
+
+int CollectionManager::SlotCount(int cabinetIndex) {
+    const auto& counts = GameConfig::ListCabinetItemCount;
+    if (cabinetIndex < 0 || static_cast<std::size_t>(cabinetIndex) >= counts.size()) {
+        return 0;
+    }
+    return counts[static_cast<std::size_t>(cabinetIndex)];
+}
+
+void CollectionManager::SetupCabinet() {
+    if (!GameData::IsInstanceValid() && !GameData::Instance()) {
+        return;
+    }
+    const GameData* data = GameData::Instance();
+    const auto& collected = data->ListItemCollectedID();
+    const std::size_t count = collected.size();
+    std::size_t k = 0;
+    // Only the cabinets in use that have a configured slot count are filled.
+    const int cabinets = data->CabinetCollectionCount();
+    for (int j = 0; j < static_cast<int>(listCabinet.size()); ++j) {
+        CabinetCollection* cabinet = listCabinet[static_cast<std::size_t>(j)].Get();
+        if (!cabinet) {
+            continue;
+        }
+        const int slots = SlotCount(j);
+        const bool inUse = j < cabinets;
+        if (Engine::GameObject* cover = cabinet->lockedCover.Get()) {
+            cover->SetActive(!inUse);
+        }
+        for (int s = 0; s < slots; ++s) {
+            if (!inUse || k >= count) {
+                cabinet->DestroyPreviousItem(s);
+                continue;
+            }
+            if (k + 1 == count && itemCollected) {
+                cabinet->SetDataNewItem(collected[k], s, itemCollected.Get());
+                itemCollected = nullptr;
+            } else {
+                cabinet->SetDataItem(collected[k], s);
+            }
+            ++k;
+        }
+    }
+    if (k < count) {
+        Engine::Log::Info("CollectionManager: {} collected items have no slot in the {} cabinets",
+                          count - k, cabinets);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Core/Ref.h"
+#include "game/core/SingletonComponent.h"
+
+namespace Engine {
+class GameObject;
+class Transform;
+}  // namespace Engine
+
+class CabinetCollection;
+
+// Lays the player's collected items out on the cabinets' shelves: cabinet 0's slots first, then
+// cabinet 1's, in the order the items were won (GameConfig::ListCabinetItemCount slots each).
+// The shelves keep no state of their own; every SetupCabinet rebuilds them from the player data.
+// Main thread only.
+class CollectionManager : public Halvek::SingletonComponent<CollectionManager> {
+public:
+    // The cabinets in order; the index is the cabinet's number. Set in the scene.
+    std::vector<Engine::Ref<CabinetCollection>> listCabinet;
+    // The strip of cabinets, moved into the room shown (DecorController::shelvesAnchor).
+    Engine::Ref<Engine::Transform> shelvesRoot;
+
+    // The interface element showing the newest won item (a RectTransform on a screen-space
+    // canvas), handed over by the result flow: the next layout flies it into the item's slot and
+    // destroys it. Stays set when the newest item has no slot.
+    static inline Engine::Ref<Engine::GameObject> itemCollected;
+
+    // Rebuilds every shelf from ListItemCollectedID and CabinetCollectionCount.
+    void SetupCabinet();
+    // The slots laid out for cabinet `index` (0 past the configured cabinets).
+    static int SlotCount(int cabinetIndex);
+
+protected:
+    void Start() override;
+};

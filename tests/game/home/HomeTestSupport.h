@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Cloud/CloudApp.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Prefab.h"
+#include "engine/Core/Transform.h"
+#include "engine/Render/MeshFilter.h"
+#include "engine/Render/Primitives.h"
+#include "engine/Testing/TestWorld.h"
+#include "game/GameData/Scripts/GameData.h"
+#include "game/config/GameConfig.h"
+#include "game/home/CabinetCollection.h"
+#include "game/home/CollectionManager.h"
+
+namespace HomeTest {
+
+// A catalogue of `count` levels whose shelf templates are unit boxes named "item <id>"; record
+// i sells for 100 + 10 i.
+inline std::shared_ptr<ItemCollectionData> Catalogue(int count = GameConfig::TotalLevel + 1) {
+    auto levels = std::make_shared<ItemCollectionData>();
+    levels->listItemCollection.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        ItemCollectionInfo& record = levels->listItemCollection[static_cast<std::size_t>(i)];
+        record.nameItem = "Item " + std::to_string(i);
+        record.sellValue = 100 + 10 * i;
+        auto prefab = std::make_shared<Engine::Prefab>();
+        prefab->name = "item " + std::to_string(i);
+        prefab->build = [](Engine::GameObject& root) {
+            root.AddComponent<Engine::MeshFilter>()->SetMesh(
+                Engine::Primitives::Box(glm::vec3(1.0f, 2.0f, 1.0f)));
+        };
+        record.itemObj = prefab;
+        record.itemUI = prefab;
+    }
+    levels->OnValidate();
+    return levels;
+}
+
+// The player data, the catalogue and two cabinets (10 and 12 slot anchors) under a collection
+// manager, built in one scope so the manager's first layout sees them.
+struct Shelves {
+    explicit Shelves(Engine::Testing::TestWorld& test) {
+        Engine::World::BuildScope scope(test.world());
+        config = Engine::GameObject::Create("GameConfig")->AddComponent<GameConfig>();
+        config->itemCollectionData = Catalogue();
+        data = Engine::GameObject::Create("GameData")->AddComponent<GameData>();
+        for (int id = 0; id < 2; ++id) {
+            auto* cabinet = Engine::GameObject::Create("Cabinet" + std::to_string(id))
+                                ->AddComponent<CabinetCollection>();
+            cabinet->cabinetId = id;
+            cabinet->slotSize = {0.8f, 1.0f, 0.8f};
+            for (int s = 0; s < CollectionManager::SlotCount(id); ++s) {
+                Engine::Transform* slot =
+                    Engine::GameObject::Create("Slot" + std::to_string(s), cabinet->transform())
+                        ->transform();
+                slot->SetLocalPosition({static_cast<float>(s % 3), static_cast<float>(s / 3), 0});
+                cabinet->listItemPos.emplace_back(slot);
+            }
+            cabinet->lockedCover = Engine::GameObject::Create("Cover", cabinet->transform());
+            cabinets.push_back(cabinet);
+        }
+        manager =
+            Engine::GameObject::Create("CollectionManager")->AddComponent<CollectionManager>();
+        for (CabinetCollection* cabinet : cabinets) {
+            manager->listCabinet.emplace_back(cabinet);
+        }
+    }
+    ~Shelves() { CollectionManager::itemCollected = nullptr; }
+
+    // The item id in each slot of a cabinet, -1 for an empty slot.
+    std::vector<int> Layout(int cabinet) const {
+        std::vector<int> ids;
+        const CabinetCollection* c = cabinets[static_cast<std::size_t>(cabinet)];
+        for (int s = 0; s < static_cast<int>(c->listItemPos.size()); ++s) {
+            const Engine::GameObject* item = c->ItemAt(s);
+            ids.push_back(item ? std::stoi(item->name().substr(5)) : -1);
+        }
+        return ids;
+    }
+
+    GameConfig* config = nullptr;
+    GameData* data = nullptr;
+    std::vector<CabinetCollection*> cabinets;
+    CollectionManager* manager = nullptr;
+};
+
+// Ids 0 .. n-1 followed by -1 up to `slots` entries.
+inline std::vector<int> Filled(std::vector<int> ids, int slots) {
+    ids.resize(static_cast<std::size_t>(slots), -1);
+    return ids;
+}
+
+}  // namespace HomeTest
