@@ -74,8 +74,9 @@ void API::Awake() {
 void API::Start() {
     Engine::Time::SetTargetFrameRate(kTargetFrameRate);
     ActiveLoading(false, kLoadingCaption);
+    // The ads initialise once the remote records are read (WaitForRemoteData), so the server's
+    // UseGDPR decides whether they wait for the consent popup.
     StartRoutine(WaitForRemoteData(), "WaitForRemoteData");
-    InitAds();
     StartRoutine(ShowBannerLater(), "ShowBannerLater");
     if (GameData::IsInstanceValid() && !FirstOpen()) {
         SetFirstOpen(true);
@@ -98,6 +99,7 @@ void API::OnDestroy() {
 
 Engine::Routine API::WaitForRemoteData() {
     co_await Engine::WaitUntil([] { return RemoteConfigManager::IsGetDataCompleted(); });
+    InitAds();
     InitPushConfig();
     if (RemoteConfigManager::IsInstanceValid()) {
         Engine::Log::SetEnabled(RemoteConfigManager::Instance()->GetApiInfor()->IsEnableDebug);

@@ -104,7 +104,8 @@ public:
     static bool FirstOpen();
     static void SetFirstOpen(bool value);
 
-    // The ads of this process have been initialised (at most once), unless consent is pending.
+    // Initialises the ads of this process (at most once) unless the remote UseGDPR asks for the
+    // consent popup and it has not been shown. Runs once the remote records are read.
     void InitAds();
     // What a finished rewarded video reports (the simulated one and the adapters).
     void CallbackRewardVideo(bool success);

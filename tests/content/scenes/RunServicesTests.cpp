@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "content/Content.h"
+#include "content/remote/RemoteDefaults.h"
 #include "content/scenes/RunServices.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/HeadlessAudioBackend.h"
@@ -181,6 +182,19 @@ TEST_F(RunServicesTest, ARockBrokenBeforeAReloadComesOutWholeAfterIt) {
     }
     EXPECT_FALSE(test.log().Contains(LogLevel::Error, "has no item holder"));
     EXPECT_FALSE(test.log().Contains(LogLevel::Warning, "did not break"));
+}
+
+// Consent comes from the server: with UseGDPR on there alone (the shipped default is off), a
+// first launch waits for the consent popup and initialises no ads at all.
+TEST_F(RunServicesTest, TheServersUseGdprHoldsTheAdsBackOnAFirstLaunch) {
+    ASSERT_FALSE(Content::DefaultRemoteRecords().apiInfor->UseGDPR);
+    StartGame(R"({"ApiInfor": {"IsEnableDebug": true, "UseGDPR": true}})");
+    ASSERT_TRUE(RemoteConfigManager::Instance()->GetApiInfor()->UseGDPR);
+    EXPECT_EQ(CountLines(test.log(), "Ads initialised"), 0);
+    EXPECT_EQ(CountLines(test.log(), "Ads wait for the consent popup"), 1);
+    EXPECT_FALSE(API::Instance()->finishSetData);
+    ReloadGamePlay();
+    EXPECT_EQ(CountLines(test.log(), "Ads initialised"), 0) << "not for the rest of the run";
 }
 
 }  // namespace

@@ -169,12 +169,12 @@ TEST(APIStart, ForwardsPushEventsAndSetsTheLogOnceTheRemoteDataIsRead) {
     Halvek::RemoteService::ApiInfor api = AdsFixture::DefaultApi();
     api.IsEnableDebug = false;
     AdsFixture ads(false, api);
-    ads.Start();
     std::vector<std::string> tokens;
     std::vector<std::string> messages;
     ads.api()->EventOnTokenReceived += [&](const std::string& token) { tokens.push_back(token); };
     ads.api()->EventOnMessageReceived +=
         [&](const Engine::Cloud::Message& message) { messages.push_back(message.body); };
+    ads.Start();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!Halvek::RemoteService::RemoteConfigManager::IsGetDataCompleted()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);

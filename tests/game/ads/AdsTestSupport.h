@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "../analytics/AnalyticsTestSupport.h"
@@ -109,8 +111,17 @@ public:
 
     // Starts everything (one frame of a quarter second, so game time stays on exact binary
     // fractions) and replaces the tracking sinks with recorders.
+    // The ads initialise once the remote records are read: frames of no time pass until then
+    // (the remote worker does real file work, bounded in real time).
     void Start() {
         test.Step(1, 0.25);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Halvek::RemoteService::RemoteConfigManager::IsGetDataCompleted() &&
+               std::chrono::steady_clock::now() < deadline) {
+            test.Step(1, 0.0);
+            std::this_thread::yield();
+        }
+        test.Step(1, 0.0);
         tracking->Analytics = {mainSink};
         tracking->LimitedAnalytics = {limitedSink};
     }
