@@ -163,6 +163,8 @@ AddItemEffectManager* BuildRewardEffects() {
     manager->canvas = Ref<Canvas>(root->GetComponent<Canvas>());
     manager->canvasUI = Ref<RectTransform>(icons);
     manager->posRewardUI = Ref<RectTransform>(banners);
+    // Wide enough that each icon visibly swings down and sideways before it arcs to its counter.
+    manager->worldUnit = 150.0f;
     // A short hesitation, then a quick rush to the counter.
     manager->animationCurveUI =
         EaseCurve({{0.0f, 0.0f, 0.0f, 0.4f}, {0.45f, 0.22f, 0.9f, 0.9f}, {1.0f, 1.0f, 2.2f, 0.0f}});

@@ -136,8 +136,8 @@ Engine::SpriteRef AddItemEffectManager::Icon(ItemResourceType type) const {
 
 RectTransform* AddItemEffectManager::CounterTarget(ItemResourceType type) const {
     for (const PositionShowItemEffect& entry : listPosShowItemEffect) {
-        if (entry.itemResourceType == type) {
-            // A counter of a scene that is gone counts as no entry.
+        // A counter of a scene that is gone counts as no entry.
+        if (entry.itemResourceType == type && entry.rectrans) {
             return entry.rectrans.Get();
         }
     }
@@ -338,7 +338,9 @@ Engine::Routine AddItemEffectManager::AnimateItemUI(std::shared_ptr<Effect> effe
     } else {
         const bool local = e.variant == Variant::WithPos;
         Engine::Transform* parent = nullptr;
-        glm::vec3 target(0.0f);
+        // Without a counter the icons gather at the middle of the layer (the origin of a camera
+        // canvas).
+        glm::vec3 target = canvas ? canvas->transform()->position() : glm::vec3(0.0f);
         if (e.variant == Variant::Banner) {
             parent = canvasUI.Get();
             if (RectTransform* counter = CounterTarget(e.type)) {

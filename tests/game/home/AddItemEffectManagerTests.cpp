@@ -210,6 +210,8 @@ TEST_F(AddItemEffectManagerTest, SplitsTheAmountOverTheIconsWithTheSurplusOnTheL
         EXPECT_FALSE(BannerShown());
         test.RunFor(0.6, kDt);
         EXPECT_EQ(ActiveIcons(), 0);
+        // Every icon came from the 20 made ahead.
+        EXPECT_EQ(pools->ListObj[ePrefabPool::ItemShowUIPrefab].size(), 20u);
     }
 }
 
