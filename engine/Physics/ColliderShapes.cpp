@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -52,8 +56,62 @@ btRigidBody* BodyEntry::rigid() const {
     return static_cast<btRigidBody*>(body.get());
 }
 
+struct ShapeFactory::Workers {
+    static constexpr int kThreads = 2;
+
+    Workers() {
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([this] { Run(); });
+        }
+    }
+    ~Workers() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            jobs.clear();  // their futures report a broken promise; no one waits for them now
+        }
+        wake.notify_all();
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+    std::future<void> Post(std::function<void()> work) {
+        std::packaged_task<void()> job(std::move(work));
+        std::future<void> done = job.get_future();
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+        return done;
+    }
+    void Run() {
+        for (;;) {
+            std::packaged_task<void()> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stop || !jobs.empty(); });
+                if (stop) {
+                    return;
+                }
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::packaged_task<void()>> jobs;
+    bool stop = false;
+    std::vector<std::thread> threads;
+};
+
 ShapeFactory::ShapeFactory() = default;
-ShapeFactory::~ShapeFactory() = default;
+ShapeFactory::~ShapeFactory() {
+    workers_.reset();
+}
 
 ShapeFactory::Cached& ShapeFactory::Snapshot(const std::shared_ptr<Mesh>& mesh) {
     Cached& cached = cache_[mesh.get()];
@@ -129,7 +187,10 @@ void ShapeFactory::Prepare(const ColliderEntry& entry) {
     }
     Cached& cached = Snapshot(mesh);
     // The worker owns nothing but the new data, which no one else reads until it is waited for.
-    cached.building = std::async(std::launch::async, [data = cached.data] { BuildTree(*data); });
+    if (!workers_) {
+        workers_ = std::make_unique<Workers>();
+    }
+    cached.building = workers_->Post([data = cached.data] { BuildTree(*data); });
 }
 
 std::shared_ptr<MeshShapeData> ShapeFactory::TreeFor(const std::shared_ptr<Mesh>& mesh) {

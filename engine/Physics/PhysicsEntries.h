@@ -149,6 +149,10 @@ private:
     std::map<const Mesh*, Cached> cache_;
     long treeBuilds_ = 0;
     std::uint64_t useClock_ = 0;
+    // Two long-lived threads, made on first use: a thread per build would leave each tree in a
+    // heap arena of its own, which the process keeps. Destroyed before the cache.
+    struct Workers;
+    std::unique_ptr<Workers> workers_;
 };
 
 // The centre offset of box, sphere and capsule colliders (local units); zero for meshes.
