@@ -338,6 +338,13 @@ T FromJson(std::string_view text) {
     return record;
 }
 
+// Reads a value of a parsed Document into `out` the way FromJson reads a field: T is any field
+// type (a value, a list or a record; a record is read in place). Throws Error as FromJson does.
+template <class T>
+void ReadValue(const Node& node, T& out) {
+    Detail::Read(node, out);
+}
+
 // Replaces `out` with the record read from `text`; see FromJson(text). `out` is left as it was
 // when this throws.
 template <Record T>

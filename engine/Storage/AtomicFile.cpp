@@ -5,6 +5,8 @@
 #include <chrono>
 #include <system_error>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +58,7 @@ private:
 };
 
 // A name no other writer (thread or process) picks at the same moment; O_EXCL settles the rest.
+// The form ".<target>.<pid>-<counter>-<ticks>.tmp" is read back by WriterOf.
 std::string TemporaryName(const std::filesystem::path& target) {
     static std::atomic<std::uint64_t> counter{0};
     auto ticks =
@@ -120,7 +123,54 @@ void SyncFolder(const std::filesystem::path& target) {
     }
 }
 
+// The process id in a temporary file's name, or 0 when the name is not one of ours.
+pid_t WriterOf(const std::string& name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() < 2 + kEnd.size() || name.front() != '.' || !name.ends_with(kEnd)) {
+        return 0;
+    }
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - kEnd.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos) {
+        return 0;
+    }
+    const std::string_view tag = stem.substr(dot + 1);  // <pid>-<counter>-<ticks>
+    const std::size_t dash = tag.find('-');
+    if (dash == 0 || dash == std::string_view::npos ||
+        tag.find('-', dash + 1) == std::string_view::npos) {
+        return 0;
+    }
+    pid_t pid = 0;
+    for (char c : tag.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > 100'000'000) {
+            return 0;
+        }
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
 }  // namespace
+
+int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code error;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const pid_t writer = WriterOf(entry.path().filename().string());
+        std::error_code entryError;
+        if (writer <= 0 || writer == ::getpid() || !entry.is_regular_file(entryError)) {
+            continue;
+        }
+        // A writer that still runs may rename its file at any moment; EPERM means it runs too.
+        if (::kill(writer, 0) == 0 || errno == EPERM) {
+            continue;
+        }
+        if (std::filesystem::remove(entry.path(), entryError)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
 
 void AtomicFile::Write(const std::filesystem::path& target, std::string_view bytes) {
     TemporaryFile temporary = CreateTemporary(target);

@@ -45,6 +45,11 @@ public:
 
     // Folders flushed so far by this process (for tests that count the work of a save).
     static std::uint64_t folderSyncCount();
+
+    // Removes the temporary files in `folder` (not its sub-folders) that Write left behind when
+    // its process was killed between writing and renaming; those of running processes stay.
+    // Returns how many were removed; failures to list or remove are skipped.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 };
 
 }  // namespace Engine

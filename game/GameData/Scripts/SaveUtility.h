@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,7 +76,8 @@ public:
     }
 
     // Reads the key's file into `variable`. No file: writes `variable` as it is. A file that does
-    // not read as {"value":<T>}: `variable` is kept, written back, and the failure logged.
+    // not read as {"value":<T>} (a `value` member missing counts too: it would load as 0, false
+    // or an empty list): `variable` is kept, written back, and the failure logged.
     void LoadData(eData key, T& variable) {
         try {
             std::string text;
@@ -83,7 +85,16 @@ public:
                 SaveData(key, variable);
                 return;
             }
-            variable = Engine::Json::FromJson<SaveUtility>(text).value;
+            const Engine::Json::Document document = Engine::Json::Parse(text);
+            const Engine::Json::Node root = document.Root();
+            root.ExpectObject();
+            const std::optional<Engine::Json::Node> member = root.Member("value");
+            if (!member) {
+                throw Engine::Json::Error("the file has no \"value\" member");
+            }
+            T read{};
+            Engine::Json::ReadValue(*member, read);
+            variable = std::move(read);
         } catch (const std::exception& error) {
             ReportCorrupt(key, error, [&] { SaveData(key, variable); });
         }

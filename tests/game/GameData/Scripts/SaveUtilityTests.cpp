@@ -196,12 +196,35 @@ TEST_F(SaveStoreTest, ReaderAcceptsAnyNumberFormIgnoresUnknownMembersAndKeepsWra
     files_.WriteJson("MusicVolume", R"({"value":1})");
     SaveGameData::LoadData(eData::MusicVolume, volume);
     EXPECT_EQ(volume, 1.0f);
-    // A file without the member gives the wrapper's own value, as a fresh wrapper holds it.
-    files_.WriteJson("GDPR", R"({})");
-    bool consent = true;
-    SaveGameData::LoadData(eData::GDPR, consent);
-    EXPECT_FALSE(consent);
     EXPECT_EQ(test_.log().Count(LogLevel::Error), 0);
+}
+
+// A file that parses but has no `value` member (empty, or one byte of the name flipped) would
+// load as 0, false or an empty list: it is corrupt, so the current value stays and is written.
+TEST_F(SaveStoreTest, AFileWithoutItsValueMemberIsCorrupt) {
+    for (const char* json : {R"({})", R"({"valve":15})", R"({"Value":15})", R"({"value ":15})"}) {
+        SCOPED_TRACE(json);
+        test_.log().Clear();
+        files_.WriteJson("CurrentLevel", json);
+        std::int32_t level = 15;
+        SaveGameData::LoadData(eData::CurrentLevel, level);
+        EXPECT_EQ(level, 15);
+        EXPECT_EQ(files_.Json("CurrentLevel"), R"({"value":15})");
+        EXPECT_TRUE(test_.log().Contains(LogLevel::Error, "CurrentLevel : ")) << json;
+    }
+    files_.WriteJson("Music", R"({"vblue":false})");
+    bool music = true;
+    SaveGameData::LoadData(eData::Music, music);
+    EXPECT_TRUE(music);
+    files_.WriteJson("ListItemCollectedID", R"({"valuE":[1,2]})");
+    std::vector<std::int32_t> collected{4, 9};
+    SaveGameData::LoadData(eData::ListItemCollectedID, collected);
+    EXPECT_EQ(collected, (std::vector<std::int32_t>{4, 9}));
+    EXPECT_EQ(files_.Json("ListItemCollectedID"), R"({"value":[4,9]})");
+    files_.WriteJson("MasterVolume", R"({"other":0.5})");
+    float volume = 0.75f;
+    SaveGameData::LoadData(eData::MasterVolume, volume);
+    EXPECT_EQ(volume, 0.75f);
 }
 
 TEST_F(SaveStoreTest, FileScrambledForAnotherDeviceFallsBackAndIsRewritten) {
