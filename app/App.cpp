@@ -153,9 +153,17 @@ int DumpData() {
 // Runs the remote configuration's start-up sequence until every record has been read (from the
 // source, the cache of an earlier run, or the defaults) and prints the live records as one line
 // of JSON: what a start of the game would use.
-int DumpRemote() {
+// A source given and not reached or not usable (missing, malformed) exits 1; the check reads the
+// cache of earlier starts but never writes it.
+int DumpRemote(const Options& options) {
     Engine::World world;
     Engine::InstallDefaultSystems(world);
+    Engine::Cloud::RemoteConfigSettings settings;
+    settings.address = options.remoteConfig;
+    settings.cacheFolder = Engine::Application::persistentDataPath() / "remote-config";
+    settings.writeCache = false;
+    Engine::Cloud::RemoteConfig* config =
+        world.AddSystem(std::make_unique<Engine::Cloud::RemoteConfig>(std::move(settings)));
     const Halvek::RemoteService::RemoteConfigManager* remote = Content::BuildRemoteConfigManager();
     constexpr double kFrame = 0.01;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -167,12 +175,17 @@ int DumpRemote() {
         world.Frame(kFrame);
         std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
     }
+    const Engine::Cloud::ConfigInfo info = config->info();
+    config->Shutdown(std::chrono::milliseconds(200));
+    if (!options.remoteConfig.empty() && !options.offline &&
+        info.lastFetchStatus != Engine::Cloud::LastFetchStatus::Success) {
+        std::fprintf(stderr, "shinebox: the remote configuration %s cannot be used: %s\n",
+                     options.remoteConfig.c_str(), info.lastFetchError.c_str());
+        return 1;
+    }
     const std::string json = remote->LiveRecordsJson() + "\n";
     std::fputs(json.c_str(), stdout);
     std::fflush(stdout);
-    if (auto* config = world.GetSystem<Engine::Cloud::RemoteConfig>()) {
-        config->Shutdown(std::chrono::milliseconds(200));
-    }
     return 0;
 }
 
@@ -222,6 +235,7 @@ void ConfigureServices(const Options& options) {
 
 int RunApp(int argc, char** argv) {
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    Content::RegisterContent();  // the options name scenes
     const ParseResult parsed = ParseOptions(arguments);
     switch (parsed.status) {
         case ParseResult::Status::ExitSuccess:
@@ -252,6 +266,11 @@ int RunApp(int argc, char** argv) {
     Engine::Application::SetPersistentDataPath(options.dataDir.empty() ? Engine::DefaultDataFolder()
                                                                        : options.dataDir);
     const auto& data = Engine::Application::persistentDataPath();
+    if (const std::string problem = Engine::PrepareDataFolder(data); !problem.empty()) {
+        std::fprintf(stderr, "shinebox: the data folder %s cannot hold the game's files: %s\n",
+                     data.c_str(), problem.c_str());
+        return 1;
+    }
     Engine::Log::OpenFile(data);
     if (options.seed) {
         Engine::Random::InitState(*options.seed);
@@ -294,7 +313,7 @@ int RunApp(int argc, char** argv) {
     if (options.dumpData) {
         exitCode = DumpData();
     } else if (options.dumpRemote) {
-        exitCode = DumpRemote();
+        exitCode = DumpRemote(options);
     } else {
         Engine::World world;
         Engine::InstallDefaultSystems(world);

@@ -1,12 +1,15 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
 
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 
+#include "engine/Core/World.h"
 #include "engine/Platform/Application.h"
 #include "engine/Platform/Packages.h"
 #include "engine/Platform/WebRequest.h"
@@ -34,6 +37,37 @@ bool ParseNumber(std::string_view text, T& out) {
     return error == std::errc() && ptr == end;
 }
 
+// Steps shorter than this would make a run of a few seconds take millions of frames.
+constexpr double kMinFixedDt = 1e-4;
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) {
+        return false;
+    }
+    const std::string_view tail = text.substr(text.size() - end.size());
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != end[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An http(s) address names a host between "://" and the path, port, query or user part.
+bool HasHost(std::string_view address) {
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string_view::npos) {
+        return false;
+    }
+    std::string_view rest = address.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) {
+        rest.remove_prefix(at + 1);
+    }
+    const std::size_t port = rest.starts_with('[') ? rest.find(']') + 1 : rest.find(':');
+    return !rest.substr(0, port).empty() && rest.substr(0, port) != "[]";
+}
+
 const std::vector<OptionEntry>& Entries() {
     static const std::vector<OptionEntry> specs = {
         {"--headless", "", "run without a window or sound (tests, CI, bots)",
@@ -53,8 +87,9 @@ const std::vector<OptionEntry>& Entries() {
         {"--fixed-dt", "S", "step every frame by S seconds instead of the wall clock",
          [](Options& o, std::string_view v) {
              double dt = 0.0;
-             if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0) {
-                 return fmt::format("--fixed-dt needs seconds between 0 and 1, not '{}'", v);
+             if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt < kMinFixedDt || dt > 1.0) {
+                 return fmt::format("--fixed-dt needs seconds from {} to 1, not '{}'", kMinFixedDt,
+                                    v);
              }
              o.fixedDt = dt;
              return std::string();
@@ -96,6 +131,10 @@ const std::vector<OptionEntry>& Entries() {
          [](Options& o, std::string_view v) {
              if (v.empty()) {
                  return std::string("--screenshot needs a file name");
+             }
+             if (!EndsWithNoCase(v, ".png") || v.size() == 4 || v.ends_with("/.png")) {
+                 return fmt::format("--screenshot writes PNG: the file name ends in .png, not '{}'",
+                                    v);
              }
              o.screenshot = std::filesystem::path(std::string(v));
              return std::string();
@@ -148,8 +187,11 @@ const std::vector<OptionEntry>& Entries() {
          }},
         {"--analytics-endpoint", "URL", "also upload analytics events to URL (http or https)",
          [](Options& o, std::string_view v) {
-             if (Engine::WebRequest::Classify(v) != Engine::WebRequest::Kind::Http) {
-                 return fmt::format("--analytics-endpoint needs an http(s) address, not '{}'", v);
+             if (Engine::WebRequest::Classify(v) != Engine::WebRequest::Kind::Http || !HasHost(v)) {
+                 return fmt::format(
+                     "--analytics-endpoint needs an http(s) address with a host, "
+                     "not '{}'",
+                     v);
              }
              o.analyticsEndpoint = std::string(v);
              return std::string();
@@ -210,7 +252,8 @@ const std::vector<OptionEntry>& Entries() {
          [](Options& o, std::string_view v) {
              double seconds = 0.0;
              if (!ParseNumber(v, seconds) || !(seconds > 0.0 && seconds <= 86400.0)) {
-                 return fmt::format("--monkey needs seconds from 0 to 86400, not '{}'", v);
+                 return fmt::format(
+                     "--monkey needs seconds of game time above 0, up to 86400, not '{}'", v);
              }
              o.monkeySeconds = seconds;
              return std::string();
@@ -251,6 +294,9 @@ std::string HelpText() {
         line(option.valueName.empty() ? std::string(option.name)
                                       : fmt::format("{} {}", option.name, option.valueName),
              option.help);
+    }
+    if (const std::vector<std::string> scenes = Engine::World::SceneNames(); !scenes.empty()) {
+        text += fmt::format("\nScenes (--scene, --until-scene): {}\n", fmt::join(scenes, ", "));
     }
     text += "\nSaves live in $XDG_DATA_HOME/shinebox (default ~/.local/share/shinebox).\n";
     return text;
@@ -307,8 +353,30 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
             return fail(error);
         }
     }
-    if (result.options.autoplayLevels > 0 && result.options.monkeySeconds > 0.0) {
+    const Options& o = result.options;
+    if (o.autoplayLevels > 0 && o.monkeySeconds > 0.0) {
         return fail("--autoplay and --monkey cannot run together");
+    }
+    if (o.dumpData && o.dumpRemote) {
+        return fail("--dump-data and --dump-remote cannot run together");
+    }
+    if (o.safeArea) {
+        const auto& [top, bottom, left, right] = *o.safeArea;
+        if (top + bottom >= static_cast<float>(o.windowHeight) ||
+            left + right >= static_cast<float>(o.windowWidth)) {
+            return fail(
+                fmt::format("--safe-area insets {},{},{},{} leave nothing of the {}x{} "
+                            "window",
+                            top, bottom, left, right, o.windowWidth, o.windowHeight));
+        }
+    }
+    for (const auto& [option, scene] :
+         {std::pair{"--scene", o.scene}, std::pair{"--until-scene", o.untilScene}}) {
+        if (!scene.empty() && !Engine::World::SceneNames().empty() &&
+            !Engine::World::IsSceneRegistered(scene)) {
+            return fail(fmt::format("{}: there is no scene named '{}' (scenes: {})", option, scene,
+                                    fmt::join(Engine::World::SceneNames(), ", ")));
+        }
     }
     return result;
 }

@@ -153,6 +153,7 @@ void RemoteConfig::Fetch(const Task<>& task, std::chrono::seconds minimumCacheAg
         } else {
             info_.lastFetchStatus = LastFetchStatus::Pending;
         }
+        info_.lastFetchError = refusal;
     }
     switch (step) {
         case Step::ServeFetched:
@@ -179,6 +180,7 @@ void RemoteConfig::Fetch(const Task<>& task, std::chrono::seconds minimumCacheAg
             std::lock_guard lock(mutex_);
             info_.lastFetchStatus = LastFetchStatus::Failure;
             info_.lastFetchFailureReason = FetchFailureReason::Error;
+            info_.lastFetchError = "cancelled";
         }
         task.SetCancelled();  // never under the lock: continuations call back into the service
         return;
@@ -197,6 +199,7 @@ void RemoteConfig::Fetch(const Task<>& task, std::chrono::seconds minimumCacheAg
             info_.lastFetchStatus = LastFetchStatus::Failure;
             info_.lastFetchFailureReason = FetchFailureReason::Error;
         }
+        info_.lastFetchError = error;
     }
     if (error.empty()) {
         Log::Info("Remote config: fetched {} values from {}", values.size(), settings_.address);
@@ -310,6 +313,9 @@ void RemoteConfig::LoadCache() {
 }
 
 void RemoteConfig::SaveCache(const Fetched& active) {
+    if (!settings_.writeCache) {
+        return;
+    }
     nlohmann::json cache;
     cache["fetchTime"] = Milliseconds(active.time);
     cache["values"] = active.values;

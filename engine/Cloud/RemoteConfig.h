@@ -32,6 +32,8 @@ struct ConfigInfo {
     SystemTime fetchTime{};
     // While throttled: when real fetches are taken again.
     SystemTime throttledEndTime{};
+    // Why the last fetch failed, for people (empty unless it failed).
+    std::string lastFetchError;
 };
 
 enum class ValueSource { Static, Default, Remote };
@@ -48,6 +50,9 @@ struct RemoteConfigSettings {
     std::string address;
     // Where the activated values are kept for later starts (activated.json).
     std::filesystem::path cacheFolder;
+    // False: the cache is read but never written (a check of a configuration leaves the
+    // player's data folder as it was).
+    bool writeCache = true;
     // Bound of one fetch; an unreachable source fails within it.
     std::chrono::milliseconds fetchTimeout{3000};
     // Real fetches closer together than this are throttled.

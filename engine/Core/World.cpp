@@ -593,6 +593,14 @@ bool World::IsSceneRegistered(std::string_view name) {
     return SceneRegistry().contains(name);
 }
 
+std::vector<std::string> World::SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : SceneRegistry()) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name) {
     if (!IsSceneRegistered(name)) {
         Log::Error("Scene '{}' couldn't be loaded because it has not been registered", name);

@@ -127,6 +127,8 @@ public:
     // Scenes are builder functions registered by name (process-wide).
     static void RegisterScene(std::string name, SceneBuilder builder);
     static bool IsSceneRegistered(std::string_view name);
+    // The registered scene names, sorted.
+    static std::vector<std::string> SceneNames();
     Scene& activeScene() { return *activeScene_; }
     Scene& persistentScene() { return *persistentScene_; }
     // Replaces the active scene at the end of this frame.

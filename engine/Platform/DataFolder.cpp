@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include "engine/Core/Log.h"
+#include "engine/Storage/AtomicFile.h"
 
 namespace Engine {
 namespace {
@@ -45,6 +47,25 @@ std::filesystem::path DefaultDataFolder() {
         return fallback;
     }
     return home / ".local" / "share" / "shinebox";
+}
+
+std::string PrepareDataFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return error.message();
+    }
+    if (!std::filesystem::is_directory(folder, error)) {
+        return "it is not a folder";
+    }
+    const std::filesystem::path probe = folder / ".shinebox-write-check";
+    try {
+        AtomicFile::Write(probe, "shinebox");
+    } catch (const std::system_error& e) {
+        return e.code().message();
+    }
+    std::filesystem::remove(probe, error);
+    return {};
 }
 
 }  // namespace Engine

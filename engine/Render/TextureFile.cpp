@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fmt/core.h>
@@ -93,9 +95,28 @@ bool TextureFile::WritePng(const std::filesystem::path& file, int width, int hei
         std::memcpy(flipped.data() + static_cast<std::size_t>(y) * row,
                     rgba.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
     }
-    if (stbi_write_png(file.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) ==
-        0) {
-        error = fmt::format("cannot write {}", file.string());
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(),
+                               static_cast<int>(row)) == 0) {
+        error = fmt::format("cannot encode {}", file.string());
+        return false;
+    }
+    // Every step checked: a full disk (or /dev/full) fails at the write or the close.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        error = fmt::format("cannot write {}: {}", file.string(), std::strerror(errno));
+        return false;
+    }
+    const bool written =
+        std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+    const int writeError = errno;
+    if (std::fclose(out) != 0 || !written) {
+        error = fmt::format("cannot write {}: {}", file.string(),
+                            std::strerror(written ? errno : writeError));
         return false;
     }
     return true;

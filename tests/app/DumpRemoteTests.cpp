@@ -79,6 +79,23 @@ TEST_F(DumpRemote, PrintsTheExamplesRecordsFromAFileSource) {
               (std::vector<std::string>{"ApiInfor", "GameRemote", "SpinConfig", "DailyRewardConfig",
                                         "SkinConfig", "CoinAdsConfig", "CollectionConfig"}))
         << "members in key order";
+    EXPECT_FALSE(fs::exists(folder_ / "data" / "remote-config" / "activated.json"))
+        << "a check leaves the player's data folder without the activated cache";
+}
+
+// A source that is missing or not usable is a failed check: exit 1, nothing printed.
+TEST_F(DumpRemote, AMissingOrMalformedSourceExitsOne) {
+    const fs::path malformed = folder_ / "malformed.json";
+    std::ofstream(malformed) << R"({"ApiInfor": {"UseGDPR": tru)";
+    const fs::path deep = folder_ / "deep.json";
+    std::ofstream(deep) << R"({"ApiInfor": )" << std::string(100'000, '[')
+                        << std::string(100'000, ']') << "}";
+    for (const fs::path& source : {folder_ / "missing.json", malformed, deep}) {
+        SCOPED_TRACE(source.string());
+        std::string out;
+        EXPECT_EQ(Run({"--dump-remote", "--remote-config", source.string()}, out), 1);
+        EXPECT_TRUE(out.empty()) << out;
+    }
 }
 
 TEST_F(DumpRemote, OfflinePrintsTheDefaults) {

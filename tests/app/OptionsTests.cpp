@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/Options.h"
+#include "content/Content.h"
 
 using namespace Shinebox;
 using Status = ParseResult::Status;
@@ -143,7 +144,18 @@ TEST(Options, BadInputIsAUsageErrorNamingTheProblem) {
         {{"--ad-latency", "-1"}, "--ad-latency"},
         {{"--autoplay", "0"}, "--autoplay needs"},
         {{"--autoplay", "two"}, "--autoplay needs"},
-        {{"--monkey", "0"}, "--monkey needs"},
+        {{"--monkey", "0"}, "--monkey needs seconds of game time above 0"},
+        {{"--fixed-dt", "0.00001"}, "--fixed-dt needs seconds from 0.0001"},
+        {{"--screenshot", "shot.jpg"}, "ends in .png"},
+        {{"--screenshot", "shot"}, "ends in .png"},
+        {{"--screenshot", "dir/.png"}, "ends in .png"},
+        {{"--safe-area", "500,500,0,0"}, "leave nothing of the 540x960 window"},
+        {{"--window", "100x200", "--safe-area", "0,0,60,40"}, "leave nothing"},
+        {{"--dump-data", "--dump-remote"}, "cannot run together"},
+        {{"--analytics-endpoint", "http://"}, "with a host"},
+        {{"--analytics-endpoint", "https:///collect"}, "with a host"},
+        {{"--analytics-endpoint", "http://:8080/collect"}, "with a host"},
+        {{"--analytics-endpoint", "http://user@/collect"}, "with a host"},
         {{"--monkey", "inf"}, "--monkey needs"},
         {{"--until-scene="}, "--until-scene needs"},
         {{"--autoplay", "3", "--monkey", "5"}, "cannot run together"},
@@ -153,6 +165,26 @@ TEST(Options, BadInputIsAUsageErrorNamingTheProblem) {
         EXPECT_EQ(r.status, Status::ExitUsage) << c.fragment;
         EXPECT_NE(r.message.find(c.fragment), std::string::npos) << r.message;
     }
+}
+
+// Scene names are checked against the game's scenes, which the help lists.
+TEST(Options, UnknownScenesAreRefusedAndTheHelpListsTheScenes) {
+    Content::RegisterContent();
+    for (const char* option : {"--until-scene", "--scene"}) {
+        const ParseResult unknown = Parse({option, "Nowhere"});
+        EXPECT_EQ(unknown.status, Status::ExitUsage) << option;
+        EXPECT_NE(unknown.message.find("no scene named 'Nowhere'"), std::string::npos)
+            << unknown.message;
+        EXPECT_NE(unknown.message.find("GamePlay"), std::string::npos) << unknown.message;
+        EXPECT_EQ(Parse({option, "GamePlay"}).status, Status::Run) << option;
+    }
+    const std::string help = HelpText();
+    for (const char* scene : {"GamePlay", "render-test", "ui-gallery", "level-preview"}) {
+        EXPECT_NE(help.find(scene), std::string::npos) << scene;
+    }
+    EXPECT_EQ(Parse({"--analytics-endpoint", "http://127.0.0.1:9/collect"}).status, Status::Run);
+    EXPECT_EQ(Parse({"--screenshot", "Shot.PNG"}).status, Status::Run);
+    EXPECT_EQ(Parse({"--fixed-dt", "0.0001"}).status, Status::Run);
 }
 
 }  // namespace

@@ -65,6 +65,12 @@ TEST(TextureFileTest, BadInputGivesAnErrorNotATexture) {
     EXPECT_FALSE(TextureFile::WritePng(test.dataFolder() / "x.png", 2, 2, {1, 2, 3}, error));
     EXPECT_FALSE(TextureFile::WritePng(test.dataFolder() / "no/such/folder/x.png", 1, 1,
                                        {0, 0, 0, 0}, error));
+    // A device that takes no bytes (a full disk) fails the write, not just the open.
+    if (std::filesystem::exists("/dev/full")) {
+        error.clear();
+        EXPECT_FALSE(TextureFile::WritePng("/dev/full", 1, 1, {0, 0, 0, 0}, error));
+        EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+    }
 }
 
 TEST(SpriteLibraryTest, ManifestSpritesLoadByNameWithTheirBorders) {
