@@ -15,6 +15,7 @@
 #include "engine/UI/UiFactory.h"
 #include "game/Pooling/PoolAsset.h"
 #include "game/Pooling/PoolingManager.h"
+#include "game/core/EventDispatcher.h"
 #include "game/home/ToastDisplayItemController.h"
 #include "game/home/ToastMgr.h"
 
@@ -127,6 +128,23 @@ TEST_F(ToastMgrTest, ToastsShownTogetherRunOnTheirOwn) {
     EXPECT_EQ(Shown().front()->toastText->text(), "Video Ads is unavailable at the moment");
     test.RunFor(1.5, kDt);
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ToastMgrTest, ShowToastEventsShowTheirText) {
+    test.Step();
+    Halvek::EventDispatcher::PostEvent(Halvek::EventID::ShowToast, nullptr,
+                                       std::string("Video Ads is unavailable at the moment"));
+    Halvek::EventDispatcher::PostEvent(Halvek::EventID::ShowToast, nullptr,
+                                       std::vector<std::any>{std::string("Success Reward")});
+    Halvek::EventDispatcher::PostEvent(Halvek::EventID::ShowToast, nullptr, 42);
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->toastText->text(), "Video Ads is unavailable at the moment");
+    EXPECT_EQ(shown[1]->toastText->text(), "Success Reward");
+    // Hidden, it no longer listens.
+    toasts->gameObject()->SetActive(false);
+    Halvek::EventDispatcher::PostEvent(Halvek::EventID::ShowToast, nullptr, std::string("x"));
+    EXPECT_EQ(Shown().size(), 2u);
 }
 
 }  // namespace
