@@ -248,6 +248,8 @@ int RunApp(int argc, char** argv) {
             break;
     }
     Options options = parsed.options;
+    Engine::Log::SetConsoleLevel(options.verbose ? Engine::LogLevel::Info
+                                                 : Engine::LogLevel::Warning);
     if (!options.screenshot.empty() && options.frames < 0) {
         options.frames = 1;
     }

@@ -274,6 +274,11 @@ const std::vector<OptionEntry>& Entries() {
              o.untilScene = std::string(v);
              return std::string();
          }},
+        {"--verbose", "", "show info lines on the console too (the log file has them always)",
+         [](Options& o, std::string_view) {
+             o.verbose = true;
+             return std::string();
+         }},
     };
     return specs;
 }

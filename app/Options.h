@@ -44,6 +44,7 @@ struct Options {
     std::string untilScene;
     // QA: the screen shown over the scene once start-up is done (see QaOpen.h).
     std::string open;
+    bool verbose = false;  // the console shows info lines too (the log file always has them)
 };
 
 struct ParseResult {

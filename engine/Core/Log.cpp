@@ -9,6 +9,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/Core/Utf8Sequence.h"
+
 namespace Engine {
 namespace {
 
@@ -19,6 +21,7 @@ struct LogState {
     std::vector<LogCapture*> captures;
     std::atomic<bool> enabled{true};
     std::atomic<bool> consoleEnabled{true};
+    std::atomic<LogLevel> consoleLevel{LogLevel::Warning};
 };
 
 LogState& State() {
@@ -55,11 +58,19 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (!state.enabled.load(std::memory_order_relaxed)) {
         return;
     }
+    // Text from outside (a save file, a server's reply) may hold any bytes; a log line stays
+    // valid UTF-8.
+    std::string escaped;
+    if (!IsWellFormedUtf8(text)) {
+        escaped = EscapeIllFormedUtf8(text);
+        text = escaped;
+    }
     std::lock_guard lock(state.mutex);
     for (LogCapture* capture : state.captures) {
         capture->Append(level, text);
     }
-    if (state.consoleEnabled.load(std::memory_order_relaxed)) {
+    if (state.consoleEnabled.load(std::memory_order_relaxed) &&
+        level >= state.consoleLevel.load(std::memory_order_relaxed)) {
         if (!state.console) {
             state.console = spdlog::stderr_color_mt("shinebox");
             state.console->set_pattern("%^[%L]%$ %v");
@@ -80,23 +91,30 @@ bool Log::IsEnabled() {
 void Log::SetConsoleEnabled(bool enabled) {
     State().consoleEnabled.store(enabled);
 }
+void Log::SetConsoleLevel(LogLevel least) {
+    State().consoleLevel.store(least);
+}
 
 void Log::OpenFile(const std::filesystem::path& folder) {
     LogState& state = State();
-    std::lock_guard lock(state.mutex);
-    std::error_code error;
-    std::filesystem::create_directories(folder / "logs", error);
-    try {
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            (folder / "logs" / "shinebox.log").string(), 1024 * 1024, 3);
-        state.file = std::make_shared<spdlog::logger>("shinebox-file", sink);
-        state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-        state.file->flush_on(spdlog::level::warn);
-    } catch (const spdlog::spdlog_ex& e) {
-        state.file.reset();
-        if (state.console) {
-            state.console->error("Cannot open the log file: {}", e.what());
+    std::string failure;
+    {
+        std::lock_guard lock(state.mutex);
+        std::error_code error;
+        std::filesystem::create_directories(folder / "logs", error);
+        try {
+            auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+                (folder / "logs" / "shinebox.log").string(), 1024 * 1024, 3);
+            state.file = std::make_shared<spdlog::logger>("shinebox-file", sink);
+            state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+            state.file->flush_on(spdlog::level::warn);
+        } catch (const spdlog::spdlog_ex& e) {
+            state.file.reset();
+            failure = e.what();
         }
+    }
+    if (!failure.empty()) {
+        Error("Cannot open the log file: {}", failure);
     }
 }
 

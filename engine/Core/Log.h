@@ -17,8 +17,10 @@ struct LogLine {
     std::string text;
 };
 
-// The game's one logger: console plus, once opened, a rotating file in the data folder.
+// The game's one logger: console (warnings and errors unless told otherwise) plus, once opened,
+// a rotating file in the data folder that gets every line.
 // Output can be switched off at run time (the lines are then neither printed nor captured).
+// Every line is valid UTF-8: bytes of ill-formed sequences are written as "\xNN".
 // All functions are safe to call from any thread.
 class Log {
 public:
@@ -47,6 +49,8 @@ public:
 
     // Console output on or off (tests and tools keep stdout clean); default on.
     static void SetConsoleEnabled(bool enabled);
+    // The least level the console shows; default Warning (info lines go to the file only).
+    static void SetConsoleLevel(LogLevel least);
 
     // Starts writing to `folder`/logs/shinebox.log, rotated at 1 MiB, three files kept.
     static void OpenFile(const std::filesystem::path& folder);

@@ -138,4 +138,24 @@ TEST_F(AutoplayE2E, TheLogHoldsNoErrorsButTheScreensNotBuiltYet) {
     EXPECT_FALSE(game_->LogLines("info").empty()) << "the log file was not written";
 }
 
+// The next start of the same player, as a person starts the game: the console shows warnings and
+// errors only (info lines go to the log file, and to the console with --verbose), and the start
+// logs no error.
+TEST_F(AutoplayE2E, AReturningPlayersStartLogsNoErrorAndKeepsInfoOffTheConsole) {
+    ASSERT_EQ(exitCode_, 0);
+    const std::vector<std::string> start = {"--frames", "300", "--fixed-dt", "0.016", "--offline"};
+    std::filesystem::remove(game_->dataFolder() / "data" / "logs" / "shinebox.log");
+    ASSERT_EQ(game_->Run(start), 0) << game_->err();
+    for (const std::string& line : game_->LogLines("error")) {
+        EXPECT_FALSE(Shinebox::FaultWatch::MissingScreenIn(line).empty()) << line;
+    }
+    EXPECT_FALSE(game_->LogLines("info").empty()) << "the log file was not written";
+    EXPECT_EQ(game_->err().find("[I]"), std::string::npos) << game_->err();
+
+    std::vector<std::string> verbose = start;
+    verbose.push_back("--verbose");
+    ASSERT_EQ(game_->Run(verbose), 0) << game_->err();
+    EXPECT_NE(game_->err().find("[I] All Data Loaded"), std::string::npos) << game_->err();
+}
+
 }  // namespace

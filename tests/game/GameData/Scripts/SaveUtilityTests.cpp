@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "SaveFiles.h"
+#include "engine/Core/Utf8Sequence.h"
 #include "game/GameData/Scripts/DataField.h"
 #include "game/GameData/Scripts/GameDataControl.h"
 #include "game/GameData/Scripts/SaveGameData.h"
@@ -284,6 +285,10 @@ TEST_F(SaveStoreTest, CorruptFilesFallBackToTheCurrentValueAndAreRewritten) {
         EXPECT_EQ(coins, 25) << c.what;
         EXPECT_EQ(files_.Json("Coin"), R"({"value":25})") << c.what;
         EXPECT_TRUE(test_.log().Contains(LogLevel::Error, "Coin : ")) << c.what;
+        // The reader's message may quote the file's bytes; the log line stays valid UTF-8.
+        for (const Engine::LogLine& line : test_.log().Lines()) {
+            EXPECT_TRUE(Engine::IsWellFormedUtf8(line.text)) << c.what << ": " << line.text;
+        }
     }
 }
 
