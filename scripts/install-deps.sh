@@ -9,7 +9,7 @@ packages=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libglm-dev libbullet-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libtweeny-dev
   libcurl4-openssl-dev libstb-dev libtinygltf-dev libtinyobjloader-dev
-  libfontconfig-dev fonts-quicksand fonts-dejavu-core librsvg2-bin
+  libfontconfig-dev fonts-quicksand fonts-dejavu-core librsvg2-bin vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
 )

@@ -23,9 +23,10 @@ std::string ClipPathOf(std::string_view name) {
     return "Audio/" + std::string(name);
 }
 
-void RegisterClip(std::string_view name) {
+// Effects ship as WAV, music as Ogg Vorbis.
+void RegisterClip(std::string_view name, std::string_view extension) {
     const std::string path = ClipPathOf(name);
-    const std::string file = std::string(name) + ".wav";
+    const std::string file = std::string(name) + std::string(extension);
     Engine::Resources::RegisterLazy<Engine::AudioClip>(path, [file] {
         return Engine::AudioClip::TryLoad(Engine::Application::assetsPath() / "audio" / file);
     });
@@ -70,10 +71,10 @@ void RegisterAudioResources() {
         return;
     }
     for (int i = 1; i < kSoundNameCount; ++i) {
-        RegisterClip(ToString(static_cast<eSoundName>(i)));
+        RegisterClip(ToString(static_cast<eSoundName>(i)), ".wav");
     }
     for (int i = 1; i < kMusicNameCount; ++i) {
-        RegisterClip(ToString(static_cast<eMusicName>(i)));
+        RegisterClip(ToString(static_cast<eMusicName>(i)), ".ogg");
     }
     Engine::Resources::Register<AudioTable>(AudioTable::kResourcePath, MakeAudioTable());
 }

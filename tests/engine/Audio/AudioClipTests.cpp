@@ -80,7 +80,8 @@ TEST(AudioClip, LoadNamesTheClipAfterTheFileAndErrorsAfterThePath) {
     EXPECT_TRUE(test.log().Contains(LogLevel::Error, (folder / "Bad.wav").string()));
 }
 
-// The sounds synthesised at build time load, each with a sensible length and level.
+// The sounds synthesised at build time (effects as WAV, music as Ogg Vorbis) load, each with a
+// sensible length and level.
 TEST(AudioClip, TheBuiltSoundsLoad) {
     const std::filesystem::path folder = SHINEBOX_BINARY_DIR "/assets/audio";
     if (!std::filesystem::exists(folder)) {
@@ -88,7 +89,7 @@ TEST(AudioClip, TheBuiltSoundsLoad) {
     }
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".wav") {
+        if (entry.path().extension() != ".wav" && entry.path().extension() != ".ogg") {
             continue;
         }
         SCOPED_TRACE(entry.path().filename().string());
