@@ -181,6 +181,11 @@ void GameManager::SetUpStart(bool setupCam) {
         return;
     }
     GameData* data = GameData::Instance();
+    // After the last level the last one is played again, every time; it is counted and told as
+    // the last level, so the index is brought back before the level's copy and record are taken.
+    if (data->CurrentLevel() > GameConfig::TotalLevel) {
+        data->SetCurrentLevel(GameConfig::TotalLevel);
+    }
     currentLevel = data->CurrentLevel();
     levelPlayData = data->GetLevelPlayInfoData(currentLevel);
     StartLevel(setupCam);
@@ -188,10 +193,6 @@ void GameManager::SetUpStart(bool setupCam) {
 
 void GameManager::StartLevel(bool setupCam) {
     GameData* data = GameData::Instance();
-    // After the last level the last one is played again, every time.
-    if (data->CurrentLevel() > GameConfig::TotalLevel) {
-        data->SetCurrentLevel(GameConfig::TotalLevel);
-    }
 
     if (Engine::GameObject* previous = targetObject.Get()) {
         // A pooled rock goes back to its pool; anything else is destroyed.
@@ -525,6 +526,15 @@ void GameManager::ZoomTarget(float value) {
 void GameManager::AutoRotate(AutoRotateStatus status) {
     if (PlayerMovement* podium = Podium()) {
         podium->AutoRotate(status);
+    }
+}
+
+void GameManager::EndSmashingEgg() {
+    isSmashingEgg = false;
+    // The zoom worked from the rock's scale until now; the washed item has its own.
+    if (Engine::GameObject* target = targetObject.Get()) {
+        defaultItemScale = target->transform()->localScale().x;
+        closeItemScale = defaultItemScale * kCloseScaleFactor;
     }
 }
 

@@ -112,6 +112,9 @@ public:
     void ZoomTarget(float value);
     void AutoRotate(AutoRotateStatus status);
     void ClearAllCrack();
+    // Rock levels: the freed item stands on the turntable again; the hammer phase is over and
+    // the zoom slider works from the item's own scale (not the rock's).
+    void EndSmashingEgg();
     void SetActiveTut(bool active);
 
     void AddScore(int value);

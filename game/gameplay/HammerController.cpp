@@ -221,8 +221,8 @@ void HammerController::ReturnCamera() {
 void HammerController::EndSmashing() {
     // The washing drag must not swing the hammer: the hammer phase is over and it is put away
     // (enabled again, for the next rock level, it starts over).
-    if (GameManager::IsInstanceValid()) {
-        GameManager::Instance()->isSmashingEgg = false;
+    if (GameManager* level = GameManager::TryInstance()) {
+        level->EndSmashingEgg();
     }
     gameObject()->SetActive(false);
 }

@@ -457,6 +457,15 @@ TEST_F(GameManagerTest, AfterTheLastLevelTheNextSetUpPlaysItAgain) {
     EXPECT_EQ(ads.data->CurrentLevel(), GameConfig::TotalLevel);
     EXPECT_EQ(manager->LevelRecord(), &GameConfig::Instance()->GetLevel(GameConfig::TotalLevel));
     ASSERT_NE(manager->TargetObject(), nullptr);
+    // The level replayed is the last one, and it is told and counted as the last one.
+    EXPECT_EQ(manager->currentLevel, GameConfig::TotalLevel);
+    EXPECT_EQ(manager->levelPlayData.levelId, GameConfig::TotalLevel);
+    ads.test.log().Clear();
+    manager->PlayGame();
+    ASSERT_FALSE(Tracked().empty());
+    EXPECT_EQ(Tracked().front(), "Tag Halvek log level_start level=40");
+    EXPECT_FALSE(ads.data->DictLevelPlayInfoData().ContainsKey(GameConfig::TotalLevel + 1))
+        << "no record for a level past the last";
 }
 
 TEST_F(GameManagerTest, GiftLevelsGrantTheGunOrCollectTheItemOnceEveryGunIsOwned) {

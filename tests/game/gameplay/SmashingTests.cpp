@@ -209,6 +209,10 @@ TEST_F(SmashingTest, TheEleventhStrikeFreesTheItemOnceAndLaterStrikesChangeNothi
             Slab("Slab" + std::to_string(i), {0.0f, 0.3f, -2.0f + 0.35f * i}, {1.0f, 0.3f, 0.1f}));
     }
     hammer->SetCanCheck(true);
+    // As the level's set-up leaves it: the item to wash, the zoom scaled on the rock.
+    level->targetObject = item->gameObject();
+    level->defaultItemScale = 3.5f;
+    level->closeItemScale = 3.5f * 1.3f;
 
     for (int strike = 1; strike <= 10; ++strike) {
         ASSERT_TRUE(StepToStrike(strike));
@@ -258,6 +262,19 @@ TEST_F(SmashingTest, TheEleventhStrikeFreesTheItemOnceAndLaterStrikesChangeNothi
     EXPECT_FALSE(level->isSmashingEgg) << "the hammer phase is over";
     EXPECT_FALSE(hammer->gameObject()->activeSelf());
     EXPECT_EQ(test.log().Count(Engine::LogLevel::Error), 1);
+
+    // The zoom slider now works from the item's own scale: at 0 it stays, at 1 it is 1.3 times.
+    const float own = item->localScale().x;
+    level->ZoomTarget(0.0f);
+    EXPECT_NEAR(item->localScale().x, own, 1e-5f) << "the smallest nudge leaves it at its size";
+    for (int change = 0; change < 20; ++change) {
+        level->ZoomTarget(1.0f);
+    }
+    EXPECT_NEAR(item->localScale().x, own * 1.3f, 1e-4f);
+    for (int change = 0; change < 20; ++change) {
+        level->ZoomTarget(0.0f);
+    }
+    EXPECT_NEAR(item->localScale().x, own, 1e-4f) << "and it returns to its size";
 }
 
 TEST_F(SmashingTest, TheFractureHookPutsKeptPiecesOnTheHittableLayerAndPushesFlyingOnes) {
