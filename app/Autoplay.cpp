@@ -34,6 +34,9 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerInput.h"
 #include "game/gameplay/Smashing.h"
+#include "game/rewards/GiftBoxController.h"
+#include "game/rewards/GiftBoxPopup.h"
+#include "game/rewards/VictoryPopup.h"
 
 namespace Shinebox {
 namespace {
@@ -199,7 +202,12 @@ void Autoplay::Hand::Click(glm::vec2 point) {
     releaseNext = true;
 }
 
-Autoplay::Autoplay(Settings settings) : settings_(std::move(settings)) {}
+Autoplay::Autoplay(Settings settings) : settings_(std::move(settings)) {
+    // The seed also decides which way the aim's first probes go.
+    AimSteer::Settings aim;
+    aim.probe = (settings_.seed & 4u) != 0 ? -aim.probe : aim.probe;
+    steer_ = AimSteer(aim);
+}
 
 Autoplay::~Autoplay() = default;
 
@@ -337,25 +345,113 @@ bool Autoplay::PressPopupButton() {
     });
     const std::vector<Pressable> pressables = VisiblePressables();
     for (Halvek::UIManager::BaseUI* popup : popups) {
-        std::vector<std::string> names;
-        std::vector<glm::vec2> points;
+        std::vector<Pressable> controls;
         for (const Pressable& pressable : pressables) {
             if (pressable.control->transform()->IsChildOf(popup->transform())) {
-                names.push_back(ControlName(*pressable.control));
-                points.push_back(pressable.point);
+                controls.push_back(pressable);
             }
         }
-        const int choice = ChooseContinueButton(names);
-        if (choice >= 0) {
-            std::printf("autoplay: %s: pressing \"%s\"\n", popup->gameObject()->name().c_str(),
-                        names[static_cast<std::size_t>(choice)].c_str());
-            hand_.Click(points[static_cast<std::size_t>(choice)]);
+        PopupPress press;
+        if (auto* victory = dynamic_cast<VictoryPopup*>(popup)) {
+            press = VictoryPress(*victory, controls);
+        } else if (auto* gift = dynamic_cast<GiftBoxPopup*>(popup)) {
+            press = GiftPress(*gift, controls);
+        } else {
+            press = ContinuePress(controls);
+        }
+        if (press.kind == PopupPress::Kind::Wait) {
+            return true;
+        }
+        if (press.kind == PopupPress::Kind::Press) {
+            std::printf("autoplay: %s: %s\n", popup->gameObject()->name().c_str(),
+                        press.what.c_str());
+            hand_.Click(press.point);
             // Give the popup time to close before looking again.
             popupSeen_ = frame_;
             return true;
         }
     }
     return false;
+}
+
+namespace {
+
+const Pressable* ControlNamed(const std::vector<Pressable>& controls, std::string_view name) {
+    for (const Pressable& control : controls) {
+        if (control.control->gameObject()->name() == name) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Autoplay::PopupPress Autoplay::VictoryPress(VictoryPopup& /*popup*/,
+                                            const std::vector<Pressable>& controls) {
+    if (rewards_.victoryPaid) {
+        return {PopupPress::Kind::Wait, {}, {}};  // the coins fly, then it closes
+    }
+    const VictoryPick pick = ChooseVictory(victories_, settings_.seed);
+    const Pressable* button =
+        ControlNamed(controls, pick == VictoryPick::Triple ? "RewardCoin" : "NoThanks");
+    if (!button) {
+        return {PopupPress::Kind::Wait, {}, {}};  // "no thanks" comes after 3 s
+    }
+    ++victories_;
+    rewards_.victoryPaid = true;
+    rewards_.tripled = pick == VictoryPick::Triple;
+    return {
+        PopupPress::Kind::Press, button->point,
+        pick == VictoryPick::Triple ? "pressing \"x3\" (a rewarded ad)" : "pressing \"No thanks\""};
+}
+
+Autoplay::PopupPress Autoplay::GiftPress(GiftBoxPopup& popup,
+                                         const std::vector<Pressable>& controls) {
+    if (const GameManager* flow = GameManager::TryInstance()) {
+        rewards_.giftGun = flow->SkinId();
+    }
+    if (const Pressable* collect = ControlNamed(controls, "Collect")) {
+        return {PopupPress::Kind::Press, collect->point, "pressing \"COLLECT\""};
+    }
+    const Pressable* open = ControlNamed(controls, "Open");
+    const GiftBoxController* opening = GiftBoxController::TryInstance();
+    if (!open || (opening && opening->Opening())) {
+        return {PopupPress::Kind::Wait, {}, {}};  // the box is opening
+    }
+    if (ChooseGift(gifts_, settings_.seed) == GiftPick::TapBox) {
+        // A tap where the player sees the box: the popup's own backdrop must be on top there.
+        const GiftBoxController* box = GiftBoxController::TryInstance();
+        const Engine::Camera* camera = Engine::Camera::main();
+        if (box && box->IsShown() && camera) {
+            const std::optional<glm::vec2> point =
+                Project(*camera, box->box->transform()->position());
+            const Engine::GameObject* top =
+                point ? Engine::UI::EventSystem::RaycastTop(*point) : nullptr;
+            if (point && top && top->transform()->IsChildOf(popup.transform()) &&
+                box->IsUnder(*point)) {
+                ++gifts_;
+                return {PopupPress::Kind::Press, *point, "tapping the gift box"};
+            }
+        }
+        return {PopupPress::Kind::Wait, {}, {}};
+    }
+    ++gifts_;
+    return {PopupPress::Kind::Press, open->point, "pressing \"OPEN\""};
+}
+
+Autoplay::PopupPress Autoplay::ContinuePress(const std::vector<Pressable>& controls) {
+    std::vector<std::string> names;
+    for (const Pressable& control : controls) {
+        names.push_back(ControlName(*control.control));
+    }
+    const int choice = ChooseContinueButton(names);
+    if (choice < 0) {
+        return {};
+    }
+    const auto index = static_cast<std::size_t>(choice);
+    return {PopupPress::Kind::Press, controls[index].point,
+            fmt::format("pressing \"{}\"", names[index])};
 }
 
 bool Autoplay::TapShell() {
@@ -431,6 +527,10 @@ void Autoplay::StartLevel(GameManager& flow) {
     missingSince_ = -1;
     popupSeen_ = -1;
     advanced_ = false;
+    rewards_ = RewardFacts{};
+    if (const auto* remote = Halvek::RemoteService::RemoteConfigManager::TryInstance()) {
+        rewards_.bonusDiamonds = remote->GetGameRemote()->BonusDiamondRewardAds;
+    }
     phase_ = Phase::Play;
     phaseStart_ = frame_;
 }
@@ -461,6 +561,7 @@ void Autoplay::Play(GameManager& flow) {
         level_.frames = frame_ - levelStart_;
         level_.gameSeconds = Engine::Time::timeAsDouble() - levelStartTime_;
         level_.stars = flow.starCollected;
+        rewards_.stars = flow.starCollected;
         level_.clean = Cleaner::clean;
         hand_.Release();
         phase_ = Phase::AfterVictory;
@@ -672,19 +773,18 @@ void Autoplay::AfterVictory(GameManager* flow) {
         if (std::optional<SavedProgress> progress = TryReadProgress()) {
             before_ = *progress;
         }
-        // After a victory the level screen's overlay covers its buttons (it blocks taps until
-        // the victory popup takes over); the bot then runs the button's own click.
-        if (const std::optional<glm::vec2> point = PressPointOf(replay->gameObject())) {
-            std::printf("autoplay: %s is not built yet: pressing replay for the next level\n",
-                        missing.c_str());
-            hand_.Click(*point);
-        } else {
-            std::printf(
-                "autoplay: %s is not built yet: the replay button's click (under the "
-                "level screen's overlay) for the next level\n",
-                missing.c_str());
-            replay->onClick.Invoke();
+        // Only as a player could: not through the level screen's overlay.
+        const std::optional<glm::vec2> point = PressPointOf(replay->gameObject());
+        if (!point) {
+            Stop(
+                fmt::format("after {} the game asked for {}, not built yet, and the level "
+                            "screen's replay button is covered",
+                            LevelName(level_.index), missing));
+            return;
         }
+        std::printf("autoplay: %s is not built yet: pressing replay for the next level\n",
+                    missing.c_str());
+        hand_.Click(*point);
         phase_ = Phase::WaitLevel;
         phaseStart_ = frame_;
         return;
@@ -698,16 +798,34 @@ void Autoplay::AfterVictory(GameManager* flow) {
 
 void Autoplay::FinishLevel(bool checkSaves) {
     results_.push_back(level_);
+    const std::string paid = !rewards_.victoryPaid ? "no coins"
+                             : rewards_.tripled    ? "coins x3"
+                                                   : "coins";
+    const std::string gift =
+        rewards_.giftGun != 0 ? fmt::format(", gift gun {}", rewards_.giftGun) : std::string();
     std::printf(
         "level %d (index %d) %s: victory, %ld frames, %.1f s of game time, %d stars, "
-        "clean %.3f\n",
+        "clean %.3f, %s%s\n",
         level_.index + 1, level_.index, ToString(level_.kind), level_.frames, level_.gameSeconds,
-        level_.stars, static_cast<double>(level_.clean));
+        level_.stars, static_cast<double>(level_.clean), paid.c_str(), gift.c_str());
     std::fflush(stdout);
     sawNotPlaying_ = false;
     if (checkSaves) {
-        const std::vector<std::string> broken = CheckVictorySaves(facts_, before_, after_);
-        before_ = after_;
+        // Everything the level's popups paid is saved by now (and the next level's first play).
+        paid_ = after_;
+        if (std::optional<SavedProgress> progress = TryReadProgress()) {
+            paid_ = *progress;
+        }
+        if (phase_ == Phase::Done) {
+            return;
+        }
+        std::vector<std::string> broken = CheckVictorySaves(facts_, before_, after_);
+        for (std::string& rule : CheckRewardSaves(rewards_, before_, paid_)) {
+            broken.push_back(std::move(rule));
+        }
+        // The next level starts from what was paid, with the level counts from before it began.
+        before_ = paid_;
+        before_.levels = after_.levels;
         if (!broken.empty()) {
             std::string all;
             for (const std::string& rule : broken) {

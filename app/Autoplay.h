@@ -12,27 +12,37 @@
 #include "app/AutoplayRules.h"
 #include "app/FaultWatch.h"
 #include "app/FrameDriver.h"
+#include "app/UiTargets.h"
 #include "engine/Core/Ref.h"
 
 class GameManager;
 class GameplayMenu;
+class GiftBoxPopup;
+class VictoryPopup;
 
 namespace Engine {
 class GameObject;
 class Mesh;
 class Transform;
 }  // namespace Engine
+namespace Halvek::UIManager {
+class BaseUI;
+}
 
 namespace Shinebox {
 
 // `--autoplay N`: plays N levels from the saved state through Input, as a player would: presses
 // and drags on the level screen's touch panel that steer the stream onto the dirtiest part of the
 // item it can reach (DirtPicker, AimSteer), drags that swing the hammer on rock levels, taps on
-// the shells that crack open, and presses on the buttons of popups and simulated ads. After each
-// victory it reads the save files and checks them against the rules (CheckVictorySaves). Where
-// the game goes on through a popup that is not built yet, it moves on as the level screen's
-// replay button does (pressing it) once the level flow has advanced the level, and otherwise
-// stops there and says which popup is missing. One line per level, then a summary, on stdout.
+// the shells that crack open, and presses on the buttons of popups and simulated ads: on the
+// victory popup it takes the coins plainly and through the ad in turn, it opens gift boxes by
+// the button and by a tap on the box in turn (the seed decides which comes first), and it keeps
+// relics. It only presses what a player could press: the top element at the point must be the
+// control itself. After each victory it reads the save files and checks them against the rules
+// (CheckVictorySaves, CheckRewardSaves). Where the game goes on through a popup that is not built
+// yet, it presses the level screen's replay button once the level flow has advanced the level,
+// and otherwise stops there and says which popup is missing. One line per level, then a summary,
+// on stdout.
 class Autoplay : public FrameDriver {
 public:
     struct Settings {
@@ -46,6 +56,13 @@ public:
         double levelTimeLimit = 600.0;
         // Seconds the bot waits for a level to start, or for the flow to go on after a victory.
         double waitLimit = 60.0;
+    };
+
+    // What the bot does in a popup this frame.
+    struct PopupPress {
+        enum class Kind { Press, Wait, None } kind = Kind::None;
+        glm::vec2 point{0.0f};
+        std::string what;  // for the log line
     };
 
     explicit Autoplay(Settings settings);
@@ -94,6 +111,10 @@ private:
     void FinishLevel(bool checkSaves);
     bool CloseAd();
     bool PressPopupButton();
+    // The bot's choice in each kind of popup; the game's other popups go to ContinuePress.
+    PopupPress VictoryPress(VictoryPopup& popup, const std::vector<Pressable>& controls);
+    PopupPress GiftPress(GiftBoxPopup& popup, const std::vector<Pressable>& controls);
+    PopupPress ContinuePress(const std::vector<Pressable>& controls);
     bool TapShell();
     void Fail(std::string why);
     void Stop(std::string why);
@@ -134,7 +155,12 @@ private:
     long nextTap_ = 0;
     long nextSaveRead_ = 0;
     bool advanced_ = false;
-    SavedProgress after_;
+    SavedProgress after_;  // read when the level flow has advanced the level
+    SavedProgress paid_;   // read when the next level plays
+    // The choices made in this level's popups, and how many were made in the run.
+    RewardFacts rewards_;
+    int victories_ = 0;
+    int gifts_ = 0;
 
     std::vector<LevelResult> results_;
     std::vector<std::string> failures_;

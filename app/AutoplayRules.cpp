@@ -7,6 +7,7 @@
 
 #include "game/config/GameConfig.h"
 #include "game/config/ItemCollectionInfo.h"
+#include "game/rewards/VictoryPopup.h"
 
 namespace Shinebox {
 namespace {
@@ -59,6 +60,13 @@ SavedProgress ReadProgress(const SaveFiles& saves) {
     progress.cabinets = static_cast<std::int32_t>(saves.Int("CabinetCollectionCount"));
     progress.theme = static_cast<std::int32_t>(saves.Int("CurrentTheme"));
     progress.guns = saves.IntList("ListGunUnlockedID");
+    // A key the game has not written yet holds its fresh value.
+    const auto intOr = [&](std::string_view key, std::int64_t fresh) {
+        return saves.Exists(key) ? saves.Int(key) : fresh;
+    };
+    progress.gunSelected = static_cast<std::int32_t>(intOr("GunSelectedID", 0));
+    progress.coins = intOr("Coin", 0);
+    progress.diamonds = intOr("Diamond", 0);
     progress.levels = saves.LevelStats();
     return progress;
 }
@@ -131,6 +139,34 @@ std::vector<std::string> CheckVictorySaves(const LevelFacts& level, const SavedP
         broken.push_back(
             fmt::format("level index {} counts {} plays and {} victories, not {} and {}",
                         level.index, is.playCount, is.victoryCount, was.playCount + 1, victories));
+    }
+    return broken;
+}
+
+std::vector<std::string> CheckRewardSaves(const RewardFacts& rewards, const SavedProgress& before,
+                                          const SavedProgress& after) {
+    std::vector<std::string> broken;
+    const int byStars = VictoryPopup::CoinsForStars(rewards.stars);
+    const std::int64_t coins = rewards.victoryPaid ? byStars * (rewards.tripled ? 3 : 1) : 0;
+    if (after.coins - before.coins != coins) {
+        broken.push_back(fmt::format("the coins went from {} to {}, not up by {}", before.coins,
+                                     after.coins, coins));
+    }
+    const std::int64_t diamonds =
+        rewards.victoryPaid && rewards.tripled ? std::max(rewards.bonusDiamonds, 0) : 0;
+    if (after.diamonds - before.diamonds != diamonds) {
+        broken.push_back(fmt::format("the diamonds went from {} to {}, not up by {}",
+                                     before.diamonds, after.diamonds, diamonds));
+    }
+    if (rewards.giftGun != 0) {
+        if (!Contains(after.guns, rewards.giftGun)) {
+            broken.push_back(
+                fmt::format("the gift gun {} is not unlocked ({})", rewards.giftGun, after.guns));
+        }
+        if (after.gunSelected != rewards.giftGun) {
+            broken.push_back(fmt::format("the gun selected is {}, not the gift gun {}",
+                                         after.gunSelected, rewards.giftGun));
+        }
     }
     return broken;
 }

@@ -24,6 +24,9 @@ struct SavedProgress {
     std::int32_t cabinets = 1;            // CabinetCollectionCount
     std::int32_t theme = 1;               // CurrentTheme
     std::vector<std::int32_t> guns{0};    // ListGunUnlockedID
+    std::int32_t gunSelected = 0;         // GunSelectedID
+    std::int64_t coins = 0;               // Coin
+    std::int64_t diamonds = 0;            // Diamond
     std::map<std::int32_t, SavedLevelStats> levels;
 };
 SavedProgress ReadProgress(const SaveFiles& saves);
@@ -50,5 +53,20 @@ LevelFacts FactsOf(const ItemCollectionInfo& record, std::int32_t index,
 // level's start, `after` once the flow has advanced the level. One message per rule broken.
 std::vector<std::string> CheckVictorySaves(const LevelFacts& level, const SavedProgress& before,
                                            const SavedProgress& after);
+
+// What the bot chose in a won level's popups, which decides what they pay.
+struct RewardFacts {
+    int stars = 0;             // fixed by the level flow at the victory
+    bool victoryPaid = false;  // the victory popup paid (no thanks or x3)
+    bool tripled = false;      // ... through its rewarded ad
+    int bonusDiamonds = 0;     // the remote BonusDiamondRewardAds
+    std::int32_t giftGun = 0;  // the gun the gift box granted, 0 for none
+};
+// The rules a won level's rewards follow: the coins by stars (100, 150, 200; three times that
+// through the ad) when the victory popup paid and none otherwise; the diamond bonus (when above
+// 0) exactly when the coins were tripled; the gift gun unlocked and selected. `before` is read at
+// the level's start, `after` once the next level plays. One message per rule broken.
+std::vector<std::string> CheckRewardSaves(const RewardFacts& rewards, const SavedProgress& before,
+                                          const SavedProgress& after);
 
 }  // namespace Shinebox

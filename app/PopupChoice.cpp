@@ -48,4 +48,15 @@ int ChooseContinueButton(const std::vector<std::string>& buttons) {
     return best;
 }
 
+VictoryPick ChooseVictory(int victoriesBefore, std::uint32_t seed) {
+    return (static_cast<std::uint32_t>(victoriesBefore) + seed) % 2 == 0 ? VictoryPick::NoThanks
+                                                                         : VictoryPick::Triple;
+}
+
+GiftPick ChooseGift(int giftsBefore, std::uint32_t seed) {
+    // The seed's second bit, so that victories and gifts do not always start alike.
+    return (static_cast<std::uint32_t>(giftsBefore) + (seed >> 1)) % 2 == 0 ? GiftPick::OpenButton
+                                                                            : GiftPick::TapBox;
+}
+
 }  // namespace Shinebox

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,15 @@ namespace Shinebox {
 // level's course (auction, sell, shop, settings, home, an ad for more) are never chosen.
 // Returns the index of the choice in `buttons`, or -1 when none fits.
 int ChooseContinueButton(const std::vector<std::string>& buttons);
+
+// How the bot takes a victory popup's coins: the plain "no thanks", or three times as many
+// through the rewarded ad. Victories alternate between the two; the seed picks which comes first.
+enum class VictoryPick { NoThanks, Triple };
+VictoryPick ChooseVictory(int victoriesBefore, std::uint32_t seed);
+
+// How the bot opens a gift box: the popup's "OPEN" button or a tap on the box. Gifts alternate
+// between the two; the seed picks which comes first.
+enum class GiftPick { OpenButton, TapBox };
+GiftPick ChooseGift(int giftsBefore, std::uint32_t seed);
 
 }  // namespace Shinebox

@@ -32,7 +32,7 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // Three stars in an arc, the middle one larger; each pops in with the level screen's star clip.
 Stars* BuildStarRow(Transform* parent) {
     RectTransform* row = UiFactory::CreateElement(parent, "Stars", {720, 260});
-    row->SetAnchoredPosition({0, 560});
+    row->SetAnchoredPosition({0, 510});
     auto* stars = row->gameObject()->AddComponent<Stars>();
     stars->waitTime = 0.3f;
     const glm::vec2 at[3] = {{-230, -20}, {0, 30}, {230, -20}};
@@ -58,12 +58,12 @@ Stars* BuildStarRow(Transform* parent) {
 
 void BuildVictoryPopup(GameObject& root) {
     Halvek::UIManager::CanvasManager::SetFullRect(&root);
-    Dim(root, 0.78f);
+    Dim(root, 0.86f);
 
     RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
 
-    Image* rays = Picture(content, "Rays", {1250, 1250}, "light_ray", {1.0f, 0.88f, 0.45f, 0.75f});
-    Rt(rays)->SetAnchoredPosition({0, 170});
+    Image* rays = Picture(content, "Rays", {1150, 1150}, "light_ray", {1.0f, 0.88f, 0.45f, 0.45f});
+    Rt(rays)->SetAnchoredPosition({0, 150});
     rays->gameObject()->AddComponent<Spin>();
 
     Image* ribbon =
@@ -71,23 +71,23 @@ void BuildVictoryPopup(GameObject& root) {
     if (ribbon->sprite()) {
         ribbon->SetType(ImageType::Sliced);
     }
-    Rt(ribbon)->SetAnchoredPosition({0, 780});
+    Rt(ribbon)->SetAnchoredPosition({0, 690});
     Label(ribbon->transform(), "Title", "LEVEL COMPLETE!", {860, 160}, 78, kWhite, true);
 
     Stars* stars = BuildStarRow(content);
 
-    RectTransform* itemPos = UiFactory::CreateElement(content, "ItemPos", {700, 700});
-    itemPos->SetAnchoredPosition({0, 170});
+    RectTransform* itemPos = UiFactory::CreateElement(content, "ItemPos", {620, 620});
+    itemPos->SetAnchoredPosition({0, 150});
 
     Text* name = Label(content, "ItemName", "", {900, 90}, 58, kWhite, true);
-    Rt(name)->SetAnchoredPosition({0, -215});
+    Rt(name)->SetAnchoredPosition({0, -150});
 
     // The coins earned, on a soft pill.
     Image* pill = Picture(content, "CoinPill", {470, 130}, "panel", {1.0f, 1.0f, 1.0f, 0.96f});
     if (pill->sprite()) {
         pill->SetType(ImageType::Sliced);
     }
-    Rt(pill)->SetAnchoredPosition({0, -345});
+    Rt(pill)->SetAnchoredPosition({0, -265});
     Image* coin = Picture(pill->transform(), "Coin", {100, 100}, "coin", kGold);
     Rt(coin)->SetAnchoredPosition({-140, 0});
     Text* value =
@@ -96,7 +96,7 @@ void BuildVictoryPopup(GameObject& root) {
 
     // The ad offer: the video icon, "x3" and what it pays.
     Button* reward =
-        ChunkyButton(content, "RewardCoin", "", "button_green", {620, 180}, {0, -560}, 64);
+        ChunkyButton(content, "RewardCoin", "", "button_green", {620, 170}, {0, -430}, 64);
     Image* video = Picture(reward->transform(), "AdIcon", {96, 96}, "ad_video", kWhite);
     Rt(video)->SetAnchoredPosition({-215, 4});
     Text* times = Label(reward->transform(), "Times", "x3", {170, 150}, 76, kWhite, true);
@@ -106,12 +106,12 @@ void BuildVictoryPopup(GameObject& root) {
     Text* xValue = Label(reward->transform(), "Value", "300", {200, 150}, 62, kWhite, true);
     Rt(xValue)->SetAnchoredPosition({180, 4});
 
-    Button* noThanks = ChunkyButton(content, "NoThanks", "No thanks", "button_grey", {400, 120},
-                                    {0, -740}, 46, {0.75f, 0.75f, 0.8f, 1.0f});
+    Button* noThanks = ChunkyButton(content, "NoThanks", "No thanks", "button_grey", {400, 110},
+                                    {0, -580}, 46, {0.75f, 0.75f, 0.8f, 1.0f});
 
     // Left for the strip of the operator's other games.
-    RectTransform* moreGames = UiFactory::CreateElement(content, "MoreGames", {1000, 200});
-    moreGames->SetAnchoredPosition({0, -880});
+    RectTransform* moreGames = UiFactory::CreateElement(content, "MoreGames", {1000, 150});
+    moreGames->SetAnchoredPosition({0, -700});
     moreGames->gameObject()->SetActive(false);
 
     RectTransform* coinStart = UiFactory::CreateElement(pill->transform(), "CoinStart", {10, 10});

@@ -159,4 +159,47 @@ TEST(AutoplayRules, EachBrokenRuleIsReported) {
     EXPECT_EQ(CheckVictorySaves(facts, special.before, special.after).size(), 1u);
 }
 
+TEST(AutoplayRules, TheCoinsFollowTheStarsAndTheAdTheBonusTheAdAndTheGiftGunIsSelected) {
+    struct Case {
+        const char* name;
+        Shinebox::RewardFacts rewards;
+        std::int64_t coins;     // gained
+        std::int64_t diamonds;  // gained
+        std::int32_t gun;       // selected after
+        std::size_t broken;
+    };
+    const Case cases[] = {
+        {"0 stars", {0, true, false, 5, 0}, 100, 0, 0, 0},
+        {"1 star", {1, true, false, 5, 0}, 100, 0, 0, 0},
+        {"2 stars", {2, true, false, 5, 0}, 150, 0, 0, 0},
+        {"3 stars x3 with the bonus", {3, true, true, 5, 0}, 600, 5, 0, 0},
+        {"2 stars x3", {2, true, true, 5, 0}, 450, 5, 0, 0},
+        {"x3 without a bonus", {1, true, true, 0, 0}, 300, 0, 0, 0},
+        {"paid once too often", {3, true, false, 5, 0}, 400, 0, 0, 1},
+        {"bonus without the ad", {3, true, false, 5, 0}, 200, 5, 0, 1},
+        {"no popup, no coins", {3, false, false, 5, 0}, 0, 0, 0, 0},
+        {"the gift gun", {3, false, false, 5, 2}, 0, 0, 2, 0},
+        {"the gift gun not selected", {3, false, false, 5, 2}, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shinebox::SavedProgress before;
+        before.coins = 1000;
+        before.diamonds = 7;
+        Shinebox::SavedProgress after = before;
+        after.coins += c.coins;
+        after.diamonds += c.diamonds;
+        after.gunSelected = c.gun;
+        if (c.rewards.giftGun != 0) {
+            after.guns.push_back(c.rewards.giftGun);
+        }
+        EXPECT_EQ(Shinebox::CheckRewardSaves(c.rewards, before, after).size(), c.broken);
+    }
+    // A gift gun that was not unlocked at all.
+    Shinebox::SavedProgress before;
+    Shinebox::SavedProgress after;
+    after.gunSelected = 3;
+    EXPECT_EQ(Shinebox::CheckRewardSaves({1, false, false, 0, 3}, before, after).size(), 1u);
+}
+
 }  // namespace

@@ -3,6 +3,10 @@
 #include "app/PopupChoice.h"
 
 using Shinebox::ChooseContinueButton;
+using Shinebox::ChooseGift;
+using Shinebox::ChooseVictory;
+using Shinebox::GiftPick;
+using Shinebox::VictoryPick;
 
 namespace {
 
@@ -27,6 +31,23 @@ TEST(PopupChoice, PressesTheButtonThatGoesOnWithTheGame) {
         EXPECT_EQ(ChooseContinueButton(c.buttons), c.chosen)
             << (c.buttons.empty() ? "(none)" : c.buttons[0]);
     }
+}
+
+TEST(PopupChoice, VictoriesAndGiftsAlternateAndTheSeedPicksTheFirst) {
+    for (std::uint32_t seed = 0; seed < 8; ++seed) {
+        SCOPED_TRACE(seed);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_NE(ChooseVictory(n, seed), ChooseVictory(n + 1, seed));
+            EXPECT_NE(ChooseGift(n, seed), ChooseGift(n + 1, seed));
+        }
+    }
+    // Each first choice comes with some seed, and the two do not always start alike.
+    EXPECT_NE(ChooseVictory(0, 0), ChooseVictory(0, 1));
+    EXPECT_NE(ChooseGift(0, 0), ChooseGift(0, 2));
+    EXPECT_EQ(ChooseVictory(0, 0), VictoryPick::NoThanks);
+    EXPECT_EQ(ChooseGift(0, 1), GiftPick::OpenButton);
+    EXPECT_EQ(ChooseVictory(0, 3), VictoryPick::Triple);
+    EXPECT_EQ(ChooseGift(0, 3), GiftPick::TapBox);
 }
 
 }  // namespace
