@@ -114,6 +114,10 @@ struct SkinConfig {
     std::vector<std::int32_t> Cost;              // coin price of position i
     std::vector<std::int32_t> TypeSkinResource;  // non-zero: one rewarded ad; 0: bought with coins
 
+    // The shop reads the three lists by position, so a text whose lists differ in length is
+    // malformed (the record keeps what it had).
+    void OnAfterDeserialize() const;
+
     static constexpr auto JsonFields() {
         using Engine::Json::Field;
         return Engine::Json::Fields(Field("ListTotalSkin", &SkinConfig::ListTotalSkin),

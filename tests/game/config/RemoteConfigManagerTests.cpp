@@ -146,6 +146,20 @@ TEST_F(RemoteConfigManagerTest, EachServerTextReplacesItsRecordOnItsOwn) {
     EXPECT_EQ(test.log().Count(LogLevel::Warning) + test.log().Count(LogLevel::Error), 0);
 }
 
+// Skin lists of different lengths would misprice the shop's positions: the text is read as
+// malformed and the default stays, while the other keys are still taken.
+TEST_F(RemoteConfigManagerTest, SkinListsOfDifferentLengthsKeepTheDefault) {
+    UseSource(R"({"SkinConfig": {"ListTotalSkin": [0, 1, 2, 3], "Cost": [0, 500, 1000],
+                                 "TypeSkinResource": [0, 0, 1, 1]},
+                  "CoinAdsConfig": {"coinAdsAmount": 300}})");
+    RemoteConfigManager* holder = MakeHolder();
+    ASSERT_TRUE(
+        StepUntilWorkerDone(test, [] { return RemoteConfigManager::IsGetDataCompleted(); }));
+    EXPECT_EQ(holder->GetSkinConfig(), skinDefault);
+    EXPECT_EQ(holder->GetCoinAdsConfig()->coinAdsAmount, 300);
+    EXPECT_EQ(GameData::ListTotalSkin(), (GameData::IdList{0, 1, 2}));
+}
+
 TEST_F(RemoteConfigManagerTest, ValuesAreReadOncePerRunAndSubscribersAddDefaults) {
     Engine::Cloud::RemoteConfig& config = UseSource(R"({"CoinAdsConfig": {"coinAdsAmount": 300}})");
     DefaultsMap seen;
