@@ -1,0 +1,7 @@
+#include "game/ads/AdsIngame.h"
+
+#include "engine/Core/GameObject.h"
+
+void AdsIngame::Start() {
+    gameObject()->SetActive(false);
+}
