@@ -4,6 +4,7 @@
 #include "content/config/CoreServices.h"
 #include "content/home/HomePreview.h"
 #include "content/items/ItemTemplates.h"
+#include "content/promotion/PromotionContent.h"
 #include "content/remote/RemoteDefaults.h"
 #include "content/scenes/GamePlayScene.h"
 #include "content/scenes/KitsDemoScene.h"
@@ -17,6 +18,7 @@ namespace Content {
 
 void RegisterContent() {
     RegisterAdsContent();
+    RegisterPromotionContent();
     // The game's services alone, without the scene flow and the interface.
     Engine::SceneManager::Register("Main", [] {
         BuildCoreServices();

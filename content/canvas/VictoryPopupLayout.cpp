@@ -6,6 +6,7 @@
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/PopupKit.h"
 #include "content/effects/RewardEffectsContent.h"
+#include "content/promotion/PromotionContent.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
@@ -109,10 +110,8 @@ void BuildVictoryPopup(GameObject& root) {
     Button* noThanks = ChunkyButton(content, "NoThanks", "No thanks", "button_grey", {400, 110},
                                     {0, -580}, 46, {0.75f, 0.75f, 0.8f, 1.0f});
 
-    // Left for the strip of the operator's other games.
-    RectTransform* moreGames = UiFactory::CreateElement(content, "MoreGames", {1000, 150});
-    moreGames->SetAnchoredPosition({0, -700});
-    moreGames->gameObject()->SetActive(false);
+    // The strip of the operator's other games (it hides itself unless the remote switch is on).
+    RectTransform* moreGames = BuildMoregameStrip(content, {1000, 150}, {0, -700});
 
     RectTransform* coinStart = UiFactory::CreateElement(pill->transform(), "CoinStart", {10, 10});
     coinStart->SetAnchoredPosition({-140, 0});

@@ -6,6 +6,7 @@
 #include "content/config/CoreServices.h"
 #include "content/effects/RewardEffectsContent.h"
 #include "content/pooling/PoolServices.h"
+#include "content/promotion/PromotionContent.h"
 #include "content/remote/RemoteDefaults.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
@@ -58,6 +59,7 @@ RunServices BuildRunServices() {
     BuildCloudServices(parent);
     Transform* ads = GameObject::Create("Ads", parent)->transform();
     BuildAdsServices(ads);
+    BuildPromotionServices(parent);
     BuildAudioServices(parent);
     BuildPoolServices(parent);
     BuildSceneFlowServices(parent);

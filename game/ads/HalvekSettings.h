@@ -74,6 +74,8 @@ struct HalvekSettings {
     std::string directRevenueSource = "direct_network";
     // The direct network's platform tag in the revenue events ("ad_impression_<tag>").
     std::string directNetworkTag = "direct";
+    // Where the three-slot strip of the operator's games downloads its list (empty: no strip).
+    std::string moreGameListAddress;
 
     // The path the asset is registered at.
     static constexpr const char* kResourcePath = "HalvekSettings";
@@ -109,6 +111,7 @@ struct HalvekSettings {
             Field("mediationAMRECsID", &S::mediationAMRECsID),
             Field("mediationRevenueSource", &S::mediationRevenueSource),
             Field("directRevenueSource", &S::directRevenueSource),
-            Field("directNetworkTag", &S::directNetworkTag));
+            Field("directNetworkTag", &S::directNetworkTag),
+            Field("moreGameListAddress", &S::moreGameListAddress));
     }
 };

@@ -37,7 +37,7 @@ struct ApiInfor {
 struct GameRemote {
     static constexpr std::string_view kRemoteKey = "GameRemote";
 
-    bool NoInternetBlock = false;            // not read
+    bool NoInternetBlock = false;            // the offline watchdog blocks the game
     bool useAdsIngame = false;               // not read
     bool ShowMoregameVictory = false;        // the promoted games strip on the victory screen
     bool useAppopenFloor = false;            // not read
