@@ -35,7 +35,7 @@ using Engine::UI::UiFactory;
 // Above the screens and popups, below the ads and their loading overlay.
 constexpr int kPromotionSortingOrder = 900;
 constexpr glm::vec2 kReference{1080, 1920};
-constexpr glm::vec2 kSlotSize{180, 180};
+constexpr glm::vec2 kSlotSize{136, 136};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kDim{0.05f, 0.06f, 0.12f, 0.9f};
 constexpr glm::vec4 kGreen{0.30f, 0.78f, 0.42f, 1.0f};

@@ -16,7 +16,7 @@
 namespace MoregameListReader {
 
 struct Limits {
-    std::size_t maxTextBytes = 256 * 1024;
+    std::size_t maxTextBytes = 1024 * 1024;
     std::size_t maxDepth = 8;
     std::size_t maxGames = 50;
     std::size_t maxFieldLength = 2048;
