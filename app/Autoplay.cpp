@@ -202,7 +202,12 @@ void Autoplay::Hand::Click(glm::vec2 point) {
     releaseNext = true;
 }
 
-Autoplay::Autoplay(Settings settings) : settings_(std::move(settings)) {
+Autoplay::Autoplay(Settings settings)
+    : settings_(std::move(settings)),
+      home_(settings_.seed,
+            HomeBot::Finger{[this](glm::vec2 p) { hand_.Click(p); },
+                            [this](glm::vec2 p) { hand_.Press(p); },
+                            [this](glm::vec2 p) { hand_.Move(p); }, [this] { hand_.Release(); }}) {
     // The seed also decides which way the aim's first probes go.
     AimSteer::Settings aim;
     aim.probe = (settings_.seed & 4u) != 0 ? -aim.probe : aim.probe;
@@ -506,6 +511,9 @@ void Autoplay::WaitLevel() {
         }
         return;
     }
+    if (home_.Step(frame_)) {
+        return;
+    }
     PressPopupButton();
 }
 
@@ -741,7 +749,7 @@ void Autoplay::AfterVictory(GameManager* flow) {
         }
         return;
     }
-    if (PressPopupButton()) {
+    if (home_.Step(frame_) || PressPopupButton()) {
         return;
     }
     if (missingAfterVictory_.empty()) {

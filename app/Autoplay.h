@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "app/AutoplayAim.h"
+#include "app/AutoplayHome.h"
 #include "app/AutoplayRules.h"
 #include "app/FaultWatch.h"
 #include "app/FrameDriver.h"
@@ -161,6 +162,9 @@ private:
     RewardFacts rewards_;
     int victories_ = 0;
     int gifts_ = 0;
+
+    // The home menu and the collection after a victory.
+    HomeBot home_;
 
     std::vector<LevelResult> results_;
     std::vector<std::string> failures_;

@@ -5,6 +5,7 @@
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/RareRelicPopupLayout.h"
 #include "content/canvas/VictoryPopupLayout.h"
+#include "content/home/HomeScreens.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
@@ -128,6 +129,7 @@ void RegisterCanvasContent() {
     Resources::Register<Prefab>(kRareRelicPopupPath, MakeRareRelicPopupTemplate());
     Resources::Register<Prefab>(kVictoryPopupPath, MakeVictoryPopupTemplate());
     Resources::Register<Prefab>(kGiftBoxPopupPath, MakeGiftBoxPopupTemplate());
+    RegisterHomeScreens();
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -145,6 +147,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"RareRelicPopup", {eUIType::Popup, kRareRelicPopupPath}});
     table->Serializers.push_back({"WinPopup", {eUIType::Popup, kVictoryPopupPath}});
     table->Serializers.push_back({"GiftBoxPopup", {eUIType::Popup, kGiftBoxPopupPath}});
+    AddHomeScreens(*table);
     return table;
 }
 

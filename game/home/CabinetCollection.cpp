@@ -164,9 +164,7 @@ void CabinetCollection::MoveItemUI(Engine::Transform* worldObject, Engine::GameO
 }
 
 void CabinetCollection::BuyMoreSlot() {
-    if (Halvek::UIManager::CanvasManager::IsInstanceValid()) {
-        Halvek::UIManager::CanvasManager::Instance()->Push(eUIName::BuySlotPopup, {cabinetId});
-    }
+    HomeManager::OpenScreen(eUIName::BuySlotPopup, {cabinetId});
 }
 
 Engine::PrefabRef CabinetCollection::ShelfTemplate(int itemId) {

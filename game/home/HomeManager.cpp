@@ -1,5 +1,6 @@
 #include "game/home/HomeManager.h"
 
+#include <set>
 #include <string>
 
 #include "engine/Core/GameObject.h"
@@ -31,6 +32,24 @@ BaseUI* Push(eUIName name, const UIArgs& args = {}) {
         return nullptr;
     }
     return CanvasManager::Instance()->Push(name, args);
+}
+
+// Whether the registry can show the screen (nothing logged); a screen the game does not have yet
+// is warned about once per run.
+std::set<eUIName>& WarnedScreens() {
+    static std::set<eUIName> warned;
+    return warned;
+}
+
+bool CanShow(eUIName name) {
+    CanvasManager* registry = CanvasManager::TryInstance();
+    if (registry && registry->HasScreen(name)) {
+        return true;
+    }
+    if (WarnedScreens().insert(name).second) {
+        Engine::Log::Warning("The game has no {} screen yet; it is not opened", ToString(name));
+    }
+    return false;
 }
 
 void PlaceOn(Engine::Transform* object, const Engine::Transform* pose) {
@@ -260,6 +279,26 @@ void HomeManager::SetCamByPos(Engine::Transform* target, float fov) {
     AnimateFieldOfView(mainCam.Get(), fov, transitionTime);
 }
 
+void HomeManager::ResetScreenWarnings() {
+    WarnedScreens().clear();
+}
+
+bool HomeManager::HasScreen(eUIName name) {
+    CanvasManager* registry = CanvasManager::TryInstance();
+    return registry && registry->HasScreen(name);
+}
+
+bool HomeManager::IsShowing(eUIName name) {
+    return HasScreen(name) && CanvasManager::Instance()->IsShowing(name);
+}
+
+BaseUI* HomeManager::OpenScreen(eUIName name, const UIArgs& args) {
+    if (!CanShow(name)) {
+        return nullptr;
+    }
+    return CanvasManager::Instance()->Push(name, args);
+}
+
 void HomeManager::CheckShowPopup() {
     isShowDaily = false;
     if (GameData::IsInstanceValid()) {
@@ -281,6 +320,9 @@ void HomeManager::CheckShowOnlyPopup() {
 
 void HomeManager::ShowCollection() {
     isShowCollection = false;
+    if (!CanShow(eUIName::CollectionPopup)) {
+        return;
+    }
     CamSetup(CamPosType::Collection);
     Push(eUIName::CollectionPopup, {true});
     if (CanvasManager::IsInstanceValid()) {
@@ -290,5 +332,7 @@ void HomeManager::ShowCollection() {
 
 void HomeManager::ShowDaily() {
     isShowDaily = false;
-    Push(eUIName::DailyRewardPopup);
+    if (CanShow(eUIName::DailyRewardPopup)) {
+        Push(eUIName::DailyRewardPopup);
+    }
 }

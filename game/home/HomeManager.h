@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/Core/Ref.h"
+#include "game/Canvas/BaseUI.h"
 #include "game/core/SingletonComponent.h"
 
 namespace Engine {
@@ -88,6 +89,17 @@ public:
     Engine::Transform* GetCamCollectionPos() const;
     Engine::Transform* GetCamDecorPos() const;
     DecorController* GetDecorRoom() const;
+
+    // Shows a screen through the registry, or, when the game does not have that screen yet,
+    // warns once per run and returns nullptr (nothing else happens).
+    static Halvek::UIManager::BaseUI* OpenScreen(eUIName name,
+                                                 const Halvek::UIManager::UIArgs& args = {});
+    // Forgets which missing screens were warned about (a new run; tests).
+    static void ResetScreenWarnings();
+    // Whether the registry can show the screen (nothing logged).
+    static bool HasScreen(eUIName name);
+    // Whether a screen of that name is shown (false for a screen the game does not have).
+    static bool IsShowing(eUIName name);
 
     // Works out whether the daily reward is due, then CheckShowOnlyPopup.
     void CheckShowPopup();

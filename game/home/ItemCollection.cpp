@@ -6,6 +6,7 @@
 #include "game/Canvas/CanvasManager.h"
 #include "game/config/GameConfig.h"
 #include "game/home/CameraManager.h"
+#include "game/home/HomeManager.h"
 #include "game/home/ShelfFruit.h"
 
 void ItemCollection::OnPointerDown(Engine::UI::PointerEventData& eventData) {
@@ -31,9 +32,7 @@ void ItemCollection::OnPointerUp(Engine::UI::PointerEventData& eventData) {
         Engine::Log::Warning("ItemCollection: no catalogue record {}", id);
         return;
     }
-    if (Halvek::UIManager::CanvasManager::IsInstanceValid()) {
-        const ItemCollectionInfo* record =
-            &config->itemCollectionData->listItemCollection[static_cast<std::size_t>(id)];
-        Halvek::UIManager::CanvasManager::Instance()->Push(eUIName::ItemCollectionPopup, {record});
-    }
+    const ItemCollectionInfo* record =
+        &config->itemCollectionData->listItemCollection[static_cast<std::size_t>(id)];
+    HomeManager::OpenScreen(eUIName::ItemCollectionPopup, {record});
 }

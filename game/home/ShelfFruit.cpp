@@ -82,9 +82,7 @@ void ShelfFruit::OnPointerUp(Engine::UI::PointerEventData& eventData) {
     }
     if (IsLockedNext() && glm::length(eventData.position - tempPressPos) < kTapPixels) {
         shelves->isAutoMove = true;
-        if (Halvek::UIManager::CanvasManager::IsInstanceValid()) {
-            Halvek::UIManager::CanvasManager::Instance()->Push(eUIName::BuySlotPopup);
-        }
+        HomeManager::OpenScreen(eUIName::BuySlotPopup);
         return;
     }
     const float d = posOriginal.x - shelves->transform()->position().x;

@@ -17,6 +17,7 @@
 #include "game/config/ItemCollectionInfo.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/home/HomeMenuBase.h"
 #include "game/rewards/RewardFlow.h"
 
 // The GamePlay scene of a new player, its first level being played, for the reward popups that
@@ -98,6 +99,24 @@ protected:
             20 * 60);
         test.RunFor(0.5);
         return playing;
+    }
+
+    // Back from a won level on the home menu: its PLAY opens level `level`.
+    bool PlayFromHome(int level) {
+        const bool home = test.StepUntil(
+            [&] {
+                if (AdsFake* ad = ShownAd()) {
+                    Engine::Testing::Click(test, ad->closeButton->gameObject());
+                }
+                return HomeMenuBase::IsInstanceValid() && HomeMenuBase::Instance()->isShowing();
+            },
+            20 * 60);
+        if (!home) {
+            return false;
+        }
+        test.RunFor(0.5);
+        Engine::Testing::Click(test, HomeMenuBase::Instance()->playBtn->gameObject());
+        return LevelPlaying(level);
     }
 
     bool Collected(int level) const {

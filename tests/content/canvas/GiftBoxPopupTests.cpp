@@ -56,12 +56,11 @@ TEST_F(GiftBoxPopupTest, OpenShowsTheGiftGunUnlocksAndSelectsItAndCollectGoesOn)
     EXPECT_TRUE(popup->collectButton->gameObject()->activeSelf());
 
     Engine::Testing::Click(test, popup->collectButton->gameObject());
-    ASSERT_TRUE(LevelPlaying(kGiftLevel + 1));
+    ASSERT_TRUE(PlayFromHome(kGiftLevel + 1));
     EXPECT_FALSE(popup->isShowing());
     EXPECT_FALSE(box->IsShown());
     EXPECT_EQ(data->CurrentLevel(), kGiftLevel + 1) << "advanced once";
     EXPECT_FALSE(Collected(kGiftLevel));
-    EXPECT_EQ(Warnings("no home menu yet"), 1);
     ExpectNoErrors();
 }
 
@@ -107,7 +106,7 @@ TEST_F(GiftBoxPopupTest, AKeptRelicIsCollectedAndTheVictoryPopupPaysForIt) {
     EXPECT_FALSE(victory->stars->gameObject()->activeSelf()) << "no stars after a relic";
     test.RunFor(3.0);
     Engine::Testing::Click(test, victory->noThanksButton->gameObject());
-    ASSERT_TRUE(LevelPlaying(kRelicLevel + 1));
+    ASSERT_TRUE(PlayFromHome(kRelicLevel + 1));
     EXPECT_EQ(data->Coin(), coins + 150);
     EXPECT_EQ(data->CurrentLevel(), kRelicLevel + 1);
     ExpectNoErrors();

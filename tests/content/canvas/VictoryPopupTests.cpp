@@ -41,7 +41,7 @@ TEST(VictoryPopupCoins, ByStars) {
     }
 }
 
-TEST_F(VictoryPopupTest, NoThanksComesAfterThreeSecondsAndPaysTheCoinsThenTheNextLevelOpens) {
+TEST_F(VictoryPopupTest, NoThanksComesAfterThreeSecondsAndPaysTheCoinsThenTheHomeMenuLeadsOn) {
     const int coins = data->Coin();
     VictoryPopup* popup = Win(2);
     ASSERT_NE(popup, nullptr);
@@ -69,10 +69,9 @@ TEST_F(VictoryPopupTest, NoThanksComesAfterThreeSecondsAndPaysTheCoinsThenTheNex
     test.Step();
     EXPECT_EQ(data->Coin(), coins + 150) << "paid once";
 
-    ASSERT_TRUE(LevelPlaying(1));
+    ASSERT_TRUE(PlayFromHome(1));
     EXPECT_FALSE(popup->isShowing());
     EXPECT_EQ(data->CurrentLevel(), 1);
-    EXPECT_EQ(Warnings("no home menu yet"), 1);
     ExpectNoErrors();
 
     // The next victory goes the same way, without a second warning.
@@ -81,9 +80,8 @@ TEST_F(VictoryPopupTest, NoThanksComesAfterThreeSecondsAndPaysTheCoinsThenTheNex
     EXPECT_EQ(again->valueCoin, 200);
     test.RunFor(3.0);
     Engine::Testing::Click(test, again->noThanksButton->gameObject());
-    ASSERT_TRUE(LevelPlaying(2));
+    ASSERT_TRUE(PlayFromHome(2));
     EXPECT_EQ(data->Coin(), coins + 350);
-    EXPECT_EQ(Warnings("no home menu yet"), 1);
 }
 
 TEST_F(VictoryPopupTest, TheAdOfferPaysThreeTimesTheCoinsAndTheDiamondBonus) {
@@ -108,7 +106,7 @@ TEST_F(VictoryPopupTest, TheAdOfferPaysThreeTimesTheCoinsAndTheDiamondBonus) {
     EXPECT_EQ(data->Diamond(), diamonds + std::max(bonus, 0));
     EXPECT_FALSE(popup->NoThanksShown());
     EXPECT_FALSE(popup->rewardCoinButton->gameObject()->activeSelf());
-    ASSERT_TRUE(LevelPlaying(1));
+    ASSERT_TRUE(PlayFromHome(1));
     EXPECT_EQ(data->Coin(), coins + 600);
 }
 
@@ -120,7 +118,7 @@ TEST_F(VictoryPopupTest, AfterTheLastLevelTheLastLevelIsPlayedAgain) {
     EXPECT_EQ(popup->valueCoin, 100);
     test.RunFor(3.0);
     Engine::Testing::Click(test, popup->noThanksButton->gameObject());
-    ASSERT_TRUE(LevelPlaying(GameConfig::TotalLevel));
+    ASSERT_TRUE(PlayFromHome(GameConfig::TotalLevel));
     EXPECT_EQ(data->CurrentLevel(), GameConfig::TotalLevel);
     ExpectNoErrors();
 }
@@ -133,7 +131,7 @@ TEST_F(VictoryPopupTest, TheSecondRoomOpensWithoutItsPopupWhileThereIsNone) {
     EXPECT_EQ(data->CabinetCollectionCount(), 2);
     test.RunFor(3.0);
     Engine::Testing::Click(test, popup->noThanksButton->gameObject());
-    ASSERT_TRUE(LevelPlaying(21));
+    ASSERT_TRUE(PlayFromHome(21));
     EXPECT_EQ(Warnings("no new-room popup yet"), 1);
     ExpectNoErrors();
 }

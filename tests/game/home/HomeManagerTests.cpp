@@ -22,6 +22,7 @@
 #include "game/analytics/TrackingManager.h"
 #include "game/core/DateTime.h"
 #include "game/home/DecorController.h"
+#include "game/home/HomeTestSupport.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ protected:
     }
 
     static void ResetFlags() {
+        HomeManager::ResetScreenWarnings();
         HomeManager::startGame = false;
         HomeManager::openGame = false;
         HomeManager::isShowCollection = false;
@@ -354,6 +356,28 @@ TEST_F(HomeManagerTest, TheRoomViewsFollowTheThemeAndSetTheRoomOpeningInTheDecor
         EXPECT_FALSE(rooms[1]->gameObject()->activeSelf());
         EXPECT_TRUE(gun->gameObject()->activeSelf());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeManagerTest, PopupsDueWithoutTheirScreensWarnOnceAndTheHomeMenuStays) {
+    data->SetFirstPlay(true);
+    data->SetLevelUnlocked(1);
+    data->SetDayClamReward(0);
+    HomeTest::Registry screens(test, {eUIName::GameplayMenu, eUIName::HomeMenu});
+    HomeManager* home = MakeHome();
+    test.Step();
+    ASSERT_TRUE(screens.manager->IsShowing(eUIName::HomeMenu));
+    for (int round = 0; round < 2; ++round) {
+        HomeManager::isShowCollection = true;
+        home->CheckShowPopup();
+    }
+    EXPECT_TRUE(screens.manager->IsShowing(eUIName::HomeMenu));
+    EXPECT_FALSE(HomeManager::isShowCollection);
+    EXPECT_EQ(test.log().Count(Engine::LogLevel::Error), 0);
+    EXPECT_EQ(test.log().Count(Engine::LogLevel::Warning), 2) << "one per missing screen";
 }
 
 }  // namespace

@@ -95,3 +95,76 @@ inline std::vector<int> Filled(std::vector<int> ids, int slots) {
 }
 
 }  // namespace HomeTest
+
+#include <any>
+#include <functional>
+
+#include "engine/UI/Canvas.h"
+#include "engine/UI/CanvasScaler.h"
+#include "engine/UI/RectTransform.h"
+#include "game/Canvas/CanvasManager.h"
+
+namespace HomeTest {
+
+// A screen that records the arguments of every opening.
+class RecordingScreen : public Halvek::UIManager::BaseUI {
+public:
+    std::vector<Halvek::UIManager::UIArgs> opened;
+    void Init(const Halvek::UIManager::UIArgs& args) override { opened.push_back(args); }
+};
+
+// A registry on its own canvas whose screens are recording screens for `recorded`, plus any
+// real templates in `templates` (name, layer, template).
+struct Registry {
+    struct Template {
+        eUIName name;
+        eUIType type;
+        Engine::PrefabRef prefab;
+    };
+    Registry(Engine::Testing::TestWorld& test, std::vector<eUIName> recorded,
+             std::vector<Template> templates = {}) {
+        auto assets = std::make_shared<Halvek::UIManager::CanvasPrefAssets>();
+        for (eUIName name : recorded) {
+            auto prefab = std::make_shared<Engine::Prefab>();
+            prefab->name = ToString(name);
+            prefab->makeTransform = [] { return std::make_unique<Engine::UI::RectTransform>(); };
+            prefab->build = [](Engine::GameObject& root) { root.AddComponent<RecordingScreen>(); };
+            assets->uiAsset.push_back({ToString(name), name, eUIType::Popup, prefab});
+        }
+        for (const Template& t : templates) {
+            assets->uiAsset.push_back({ToString(t.name), t.name, t.type, t.prefab});
+        }
+        Engine::World::BuildScope scope(test.world());
+        Engine::GameObject* canvas =
+            Engine::GameObject::Create<Engine::UI::RectTransform>("Canvas");
+        canvas->AddComponent<Engine::UI::Canvas>();
+        canvas->AddComponent<Engine::UI::CanvasScaler>();
+        manager = canvas->AddComponent<Halvek::UIManager::CanvasManager>();
+        manager->Serializers = assets;
+    }
+
+    // Every opening of a recorded screen.
+    std::vector<Halvek::UIManager::UIArgs> Opened(eUIName name) {
+        std::vector<Halvek::UIManager::UIArgs> all;
+        for (const auto& instance : manager->ListUI[name]) {
+            if (auto* screen = dynamic_cast<RecordingScreen*>(instance.Get())) {
+                all.insert(all.end(), screen->opened.begin(), screen->opened.end());
+            }
+        }
+        return all;
+    }
+
+    Halvek::UIManager::CanvasManager* manager = nullptr;
+};
+
+// A template whose root is a RectTransform built by `build`.
+inline Engine::PrefabRef ScreenTemplate(const char* name,
+                                        std::function<void(Engine::GameObject&)> build) {
+    auto prefab = std::make_shared<Engine::Prefab>();
+    prefab->name = name;
+    prefab->makeTransform = [] { return std::make_unique<Engine::UI::RectTransform>(); };
+    prefab->build = std::move(build);
+    return prefab;
+}
+
+}  // namespace HomeTest
