@@ -34,6 +34,7 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerInput.h"
 #include "game/gameplay/Smashing.h"
+#include "game/promotion/MoreGameFullManager.h"
 #include "game/rewards/GiftBoxController.h"
 #include "game/rewards/GiftBoxPopup.h"
 #include "game/rewards/VictoryPopup.h"
@@ -311,6 +312,19 @@ bool Autoplay::CloseAd() {
         adUp = true;
         Engine::UI::Button* close = ad->closeButton.Get();
         if (!ad->closeButtonShown() || !close) {
+            continue;
+        }
+        if (std::optional<glm::vec2> point = PressPointOf(close->gameObject())) {
+            hand_.Click(*point);
+            return true;
+        }
+    }
+    // The full-screen promotion of the operator's other games closes like an ad.
+    for (MoreGameFullManager* promotion :
+         Engine::World::Current().FindObjectsOfType<MoreGameFullManager>()) {
+        adUp = true;
+        Engine::UI::Button* close = promotion->closeBtn.Get();
+        if (!close || !close->gameObject()->activeInHierarchy()) {
             continue;
         }
         if (std::optional<glm::vec2> point = PressPointOf(close->gameObject())) {
