@@ -27,12 +27,11 @@ struct Entry {
 };
 
 std::shared_ptr<Sprite> Placeholder(const std::string& name) {
-    const std::uint8_t m[4] = {255, 0, 255, 255};
-    const std::uint8_t w[4] = {255, 255, 255, 255};
-    std::vector<std::uint8_t> pixels;
-    for (const std::uint8_t* p : {m, w, w, m}) {
-        pixels.insert(pixels.end(), p, p + 4);
-    }
+    // Magenta and white squares, two by two (RGBA): plainly a missing picture.
+    std::vector<std::uint8_t> pixels = {
+        255, 0,   255, 255, 255, 255, 255, 255,  // bottom row
+        255, 255, 255, 255, 255, 0,   255, 255,  // top row
+    };
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
     sprite->texture = std::make_shared<Texture>(2, 2, std::move(pixels));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fmt/core.h>
+
 const std::map<std::int64_t, std::string>& AbbrevationUtility::abbrevations() {
     static const std::map<std::int64_t, std::string> map{
         {1000, "K"}, {1000000, "M"}, {1000000000, "B"}};
@@ -19,8 +21,7 @@ std::string AbbrevationUtility::AbbreviateNumber(std::int32_t number) {
         if (magnitude >= key) {
             const std::int64_t whole = magnitude / key;
             const std::int64_t tenth = (magnitude % key) / (key / 10);
-            return (value < 0 ? "-" : "") + std::to_string(whole) + "." + std::to_string(tenth) +
-                   it->second;
+            return fmt::format("{}{}.{}{}", value < 0 ? "-" : "", whole, tenth, it->second);
         }
     }
     return std::to_string(number);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestData.h"
 #include "engine/Testing/TestWorld.h"
 
 using namespace Engine;
@@ -40,6 +41,7 @@ void ExpectVec(const glm::vec3& got, const glm::vec3& want) {
 }
 
 TEST_F(ModelLoaderTest, ReadsTheScannedBunny) {
+    SKIP_WITHOUT_TESTDATA("models/bunny.obj");
     const auto mesh = ModelLoader::Load(SHINEBOX_TESTDATA_DIR "/models/bunny.obj");
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->name, "bunny");

@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "TestData.h"
 #include "engine/Platform/LoopbackHttpServer.h"
 #include "engine/Platform/Reachability.h"
 #include "engine/Render/Texture.h"
@@ -49,6 +50,7 @@ std::string EncodeJpeg(int width, int height) {
 // Every good PngSuite file decodes to the size its header gives; every corrupt one (x*.png) is
 // refused with a reason. Neither may crash (the sanitizer build checks the decoder's memory use).
 TEST(WebPictureDecode, PngSuiteGoodFilesDecodeAndCorruptOnesAreRefused) {
+    SKIP_WITHOUT_TESTDATA("png");
     int good = 0;
     int corrupt = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kPngSuite)) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "TestData.h"
+
 namespace {
 
 using Engine::Json::Field;
@@ -463,6 +465,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 // The public parsing suite: every n_ case is refused as malformed text, read alone or as a
 // member; y_ cases parse (they may still not fit the record); nothing crashes.
 TEST(Json, ParsingSuite) {
+    SKIP_WITHOUT_TESTDATA("json");
     using Ints = Wrapper<std::vector<int>>;
     std::filesystem::path folder = std::filesystem::path(SHINEBOX_TESTDATA_DIR) / "json";
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;

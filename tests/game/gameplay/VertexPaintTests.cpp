@@ -16,6 +16,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "TestData.h"
 #include "engine/Render/ModelLoader.h"
 
 // Counts allocations made on this thread while a test asks for it, to show the paint allocates
@@ -101,7 +102,11 @@ std::vector<glm::vec3> Sphere(int rings, int segments, float radius) {
     return vertices;
 }
 
+// Empty when the shared test data is missing.
 std::vector<glm::vec3> Bunny() {
+    if (!TestData::Has("models/bunny.obj")) {
+        return {};
+    }
     const auto mesh = Engine::ModelLoader::Load(SHINEBOX_TESTDATA_DIR "/models/bunny.obj");
     if (!mesh) {
         ADD_FAILURE() << "the bunny did not load";
@@ -173,6 +178,9 @@ TEST(VertexPaint, IndexedPaintMatchesAllVerticesOnTurningScaledItems) {
     std::mt19937 random(2024);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     for (const auto& mesh : meshes) {
+        if (mesh.vertices.empty() && std::string_view(mesh.name) == "bunny") {
+            continue;  // reported at the end
+        }
         ASSERT_FALSE(mesh.vertices.empty());
         for (const float radius : {1.0f, 1.5f}) {
             SCOPED_TRACE(std::string(mesh.name) + " radius " + std::to_string(radius));
@@ -216,6 +224,8 @@ TEST(VertexPaint, IndexedPaintMatchesAllVerticesOnTurningScaledItems) {
             EXPECT_LT(stats.visited, stats.paints * mesh.vertices.size() / 3);
         }
     }
+    // The made meshes ran; the scanned one needs the shared test data.
+    SKIP_WITHOUT_TESTDATA("models/bunny.obj");
 }
 
 TEST(VertexPaint, ShearedSingularAndOddTransformsStillMatch) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "SaveFiles.h"
+#include "TestData.h"
 #include "engine/Core/Utf8Sequence.h"
 #include "game/GameData/Scripts/DataField.h"
 #include "game/GameData/Scripts/GameDataControl.h"
@@ -375,6 +376,7 @@ std::vector<std::filesystem::path> SuiteCases(std::string_view prefix) {
 }
 
 TEST_F(SaveStoreTest, EveryInvalidJsonCaseFallsBackAndIsRewritten) {
+    SKIP_WITHOUT_TESTDATA("json");
     const auto cases = SuiteCases("n_");
     ASSERT_GT(cases.size(), 150u) << "the JSON test suite is missing from " SHINEBOX_TESTDATA_DIR;
     for (const auto& path : cases) {
@@ -387,6 +389,7 @@ TEST_F(SaveStoreTest, EveryInvalidJsonCaseFallsBackAndIsRewritten) {
 }
 
 TEST_F(SaveStoreTest, EveryValidJsonCaseLoadsOrFallsBackWithoutACrash) {
+    SKIP_WITHOUT_TESTDATA("json");
     const auto cases = SuiteCases("y_");
     ASSERT_GT(cases.size(), 80u);
     for (const auto& path : cases) {
