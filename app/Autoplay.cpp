@@ -591,7 +591,7 @@ void Autoplay::Play(GameManager& flow) {
         nextSaveRead_ = frame_;
         return;
     }
-    if (flow.isGameOver) {
+    if (flow.IsGameOver()) {
         // The end of a pass or a gun switch: input is ignored now.
         hand_.Release();
         return;

@@ -1,6 +1,6 @@
 // One frame of the cleaner on a real item: Cleaner::ColorVertecis at the stream's hit point, with
 // everything it does each frame (the indexed paint, the mud effect, OnClean, the near-win check,
-// marking the changed colours for upload and publishing them to GameManager::_colors), and the
+// marking the changed colours for upload and publishing them to the level state), and the
 // renderer taking the marked range afterwards.
 #include <benchmark/benchmark.h>
 
@@ -97,7 +97,7 @@ void CleanerFrame(benchmark::State& state) {
     }
     state.counters["vertices"] = static_cast<double>(scene.mesh->vertexCount());
     state.counters["height"] = scene.height;
-    // Colours marked for upload per frame: the same range is copied to GameManager::_colors.
+    // Colours marked for upload per frame: the same range is copied to the level state's colours.
     state.counters["uploaded"] = benchmark::Counter(uploaded, benchmark::Counter::kAvgIterations);
     state.counters["clean"] = scene.cleaner->paint().cleanFraction();
 }
@@ -126,7 +126,7 @@ BENCHMARK(CleanerFramePaintOnly)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 // For comparison: publishing by copying every colour each frame, as the plain rules read.
 void CleanerFramePublishAll(benchmark::State& state) {
     CleanerFrameScene scene(1.0f);
-    std::vector<glm::vec4>& published = GameManager::_colors;
+    std::vector<glm::vec4>& published = scene.flow->state.colors;
     for (auto _ : state) {
         const std::vector<glm::vec4>& colors = scene.mesh->colors();
         published.assign(colors.begin(), colors.end());

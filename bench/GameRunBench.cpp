@@ -208,8 +208,8 @@ void FrameWhileSpraying(benchmark::State& state) {
         }
     }
     const GameManager* flow = test.world().FindObjectOfType<GameManager>();
-    if (!flow || flow->gameplayStatus != GameManager::GamePlayState::playing || flow->isGameOver ||
-        !gun->isPressing) {
+    if (!flow || flow->gameplayStatus != GameManager::GamePlayState::playing ||
+        flow->IsGameOver() || !gun->isPressing) {
         state.SkipWithError("the level ended during the measurement");
     }
     state.counters["clean"] = Cleaner::clean;

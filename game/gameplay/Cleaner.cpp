@@ -18,7 +18,6 @@
 #include "game/config/ItemCollectionInfo.h"
 #include "game/core/Utility.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/PlayerController.h"
 #include "game/home/SetItemColor.h"
 
 namespace {
@@ -49,7 +48,11 @@ float LocalRadius(const Engine::Transform& placement, float worldRadius) {
 }  // namespace
 
 float Cleaner::CleanLevel() {
-    return clean + (1.0f - CleanPercent());
+    return CleanLevelFor(clean);
+}
+
+float Cleaner::CleanLevelFor(float value) {
+    return value + (1.0f - CleanPercent());
 }
 
 void Cleaner::OnEnable() {
@@ -86,7 +89,7 @@ void Cleaner::SetupTargetObject() {
     if (!filter || !filter->mesh()) {
         Engine::Log::Error("Cleaner: the level's target {} has no mesh to wash",
                            target ? target->name() : std::string("(none)"));
-        GameManager::_colors.clear();
+        flow->state.colors.clear();
         return;
     }
     std::shared_ptr<Engine::Mesh> mesh = filter->mesh();
@@ -103,26 +106,14 @@ void Cleaner::SetupTargetObject() {
     const bool wide = rockLevel || (GameData::IsInstanceValid() &&
                                     GameData::Instance()->CurrentLevel() == kWideRadiusLevel);
     cleaningRadius = wide ? kWideRadius : kDefaultRadius;
-    SizeStreamEffect(wide ? kWideRadius : 1.0f);
+    OnStreamScale.Invoke(wide ? kWideRadius : 1.0f);
 
     meshTransform_ = filter->transform();
     paint_.Setup(std::move(mesh), LocalRadius(*filter->transform(), cleaningRadius));
-    flow->step = 0;
     timeWinCountdown = kWinCountdownSeconds;
     countdownWin = false;
     MarkUnpublished({0, paint_.vertexCount()});
     UpdateMesh();
-}
-
-void Cleaner::SizeStreamEffect(float scale) {
-    if (!PlayerController::IsInstanceValid()) {
-        return;
-    }
-    if (Engine::GameObject* effect = PlayerController::Instance()->GetWaterVFX()) {
-        for (Engine::Transform* child : effect->transform()->children()) {
-            child->SetLocalScale(glm::vec3(scale));
-        }
-    }
 }
 
 void Cleaner::ColorVertecis(const glm::vec3& hitPoint) {
@@ -182,9 +173,7 @@ void Cleaner::EndPass() {
     countdownWin = false;
     FadeColor();
     if (!IsFoamLevel()) {
-        if (GameManager* flow = LevelFlow()) {
-            flow->GameOver();
-        }
+        OnWashDone.Invoke();
     }
 }
 
@@ -197,35 +186,32 @@ void Cleaner::FadeColor() {
         }
         return;
     }
-    GameManager* flow = LevelFlow();
+    const GameManager* flow = LevelFlow();
     if (!flow) {
         return;
     }
-    if (flow->step == 1) {
+    if (flow->state.step == 1) {
         // The water pass is done: the item is finished and so is the level.
-        flow->step = 0;
         if (looks) {
             looks->SetDoneColor();
         }
-        flow->GameOver();
+        OnWashDone.Invoke();
         return;
     }
     // The foam pass is done: the item is dirty under its foam, to be washed off with water.
-    flow->step = 1;
     if (looks) {
         looks->SetBubbleColor();
     }
     paint_.ResetToRed();
+    clean = 0.0f;
     MarkUnpublished({0, paint_.vertexCount()});
     UpdateMesh();
-    if (PlayerController* gun = PlayerController::Instance()) {
-        gun->SwitchGun();
-    }
+    OnFoamPassDone.Invoke();
 }
 
 void Cleaner::SpawnBubble(const glm::vec3& hitPoint) {
-    GameManager* flow = LevelFlow();
-    if (!flow || flow->step != 0) {
+    const GameManager* flow = LevelFlow();
+    if (!flow || flow->state.step != 0) {
         return;  // bubbles only in the foam pass
     }
     if (glm::distance(hitPoint, tempBubblePos) <= kBubbleSpacing) {
@@ -267,8 +253,12 @@ void Cleaner::MarkUnpublished(Engine::Mesh::Range range) {
 }
 
 void Cleaner::UpdateMesh() {
+    GameManager* flow = GameManager::TryInstance();
+    if (!flow) {
+        return;
+    }
     const std::span<const glm::vec4> colors = paint_.colors();
-    std::vector<glm::vec4>& published = GameManager::_colors;
+    std::vector<glm::vec4>& published = flow->state.colors;
     if (published.size() != colors.size()) {
         published.assign(colors.begin(), colors.end());
     } else if (unpublishedBegin_ < unpublishedEnd_) {

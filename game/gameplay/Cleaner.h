@@ -51,6 +51,8 @@ public:
     // clean + (1 - cleanPercent of the current level): 1 exactly when clean reaches cleanPercent.
     // Without a level record (no catalogue, index past the last level) the threshold counts as 1.
     static float CleanLevel();
+    // The same shift for a clean fraction `value`: value + (1 - cleanPercent), unclamped.
+    static float CleanLevelFor(float value);
 
     Engine::Ref<Engine::GameObject> taregtObject;
     float timeWinCountdown = kWinCountdownSeconds;
@@ -60,6 +62,13 @@ public:
 
     // Raised with the clean fraction after every paint.
     static inline Engine::Event<float> OnClean;
+    // Raised when the level's washing is done (its only pass, or a foam level's water pass).
+    static inline Engine::Event<> OnWashDone;
+    // Raised when a foam level's foam pass is done: the water pass follows the gun switch.
+    static inline Engine::Event<> OnFoamPassDone;
+    // Raised with the uniform scale the gun's current stream effect takes for this level's
+    // radius (1, or 1.5 on wide levels) when a target is set up.
+    static inline Engine::Event<float> OnStreamScale;
 
     // On OnGameStart: prepares the item of a level without a rock.
     void StartGame();
@@ -78,9 +87,9 @@ public:
     void CheckDoneCountdownWin();
     // Ends a washing pass.
     void FadeColor();
-    // Publishes the colours to GameManager::_colors (the mesh is painted in place and its changed
-    // range is already marked for upload). Copies only the colours changed since the last call,
-    // or all of them when _colors does not hold this item's colours; others only read _colors.
+    // Publishes the colours to the level's state (GameManager::state.colors; the mesh is painted
+    // in place and its changed range is already marked for upload). Copies only the colours
+    // changed since the last call, or all of them when the state does not hold this item's.
     void UpdateMesh();
 
     const VertexPaint& paint() const { return paint_; }
@@ -95,7 +104,6 @@ private:
     // The pass is over: the finished or foam look and, unless a foam level, the level's end.
     void EndPass();
     void PlayMud(const glm::vec3& point, std::size_t vertexCount);
-    void SizeStreamEffect(float scale);
     void MarkUnpublished(Engine::Mesh::Range range);
 
     VertexPaint paint_;

@@ -126,6 +126,26 @@ void GameManager::Awake() {
         Engine::World::Current().sceneUnloading.Add(
             Engine::Callback<void(Engine::Scene&)>::Bind(this, &GameManager::OnSceneUnloading));
         unloadingListened_ = true;
+        ListenToReports(true);
+    }
+}
+
+void GameManager::ListenToReports(bool listen) {
+    const Engine::Action washDone = Engine::Action::Bind(this, &GameManager::OnWashDone);
+    const Engine::Action foamPassDone = Engine::Action::Bind(this, &GameManager::OnFoamPassDone);
+    const Engine::Callback<void(bool)> gunSwitch =
+        Engine::Callback<void(bool)>::Bind(this, &GameManager::OnGunSwitch);
+    const Engine::Action fingerDown = Engine::Action::Bind(this, &GameManager::OnFingerDown);
+    if (listen) {
+        Cleaner::OnWashDone += washDone;
+        Cleaner::OnFoamPassDone += foamPassDone;
+        PlayerController::OnGunSwitch += gunSwitch;
+        PlayerController::OnFingerDown += fingerDown;
+    } else {
+        Cleaner::OnWashDone -= washDone;
+        Cleaner::OnFoamPassDone -= foamPassDone;
+        PlayerController::OnGunSwitch -= gunSwitch;
+        PlayerController::OnFingerDown -= fingerDown;
     }
 }
 
@@ -141,6 +161,39 @@ void GameManager::OnSceneUnloading(Engine::Scene&) {
     RestoreItemHolder();
 }
 
+void GameManager::OnWashDone() {
+    state.step = 0;
+    GameOver();
+}
+
+void GameManager::OnFoamPassDone() {
+    // The water pass follows once the gun has switched.
+    state.step = 1;
+    if (auto* gun = PlayerController::TryInstance()) {
+        gun->SwitchGun();
+    }
+}
+
+void GameManager::OnGunSwitch(bool switching) {
+    state.isGameOver = switching;
+    GameplayMenu* menu = GameplayMenu::TryInstance();
+    if (!menu) {
+        return;
+    }
+    menu->ActiveBlockClick(switching);
+    const PlayerController* gun = PlayerController::TryInstance();
+    if (!switching && gun && !gun->IsFoamGun()) {
+        menu->SetupNextStep();
+    }
+}
+
+void GameManager::OnFingerDown() {
+    const GameData* data = GameData::TryInstance();
+    if (data && data->CurrentLevel() == 0) {
+        SetActiveTut(false);
+    }
+}
+
 void GameManager::Start() {
     victoryListener_ = Halvek::EventCallback::Bind(this, &GameManager::OnHubVictory);
     loseListener_ = Halvek::EventCallback::Bind(this, &GameManager::OnHubLose);
@@ -150,6 +203,9 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
+    if (unloadingListened_) {
+        ListenToReports(false);
+    }
     if (unloadingListened_ && Engine::World::HasCurrent()) {
         Engine::World::Current().sceneUnloading.Remove(
             Engine::Callback<void(Engine::Scene&)>::Bind(this, &GameManager::OnSceneUnloading));
@@ -247,7 +303,8 @@ void GameManager::StartLevel(bool setupCam) {
     target->transform()->SetLocalPosition(glm::vec3(0.0f));
     targetObject = target;
 
-    isGameOver = false;
+    state.isGameOver = false;
+    state.step = 0;
     isSmashingEgg = false;
     defaultItemScale = target->transform()->localScale().x;
     closeItemScale = defaultItemScale * kCloseScaleFactor;
@@ -390,7 +447,7 @@ void GameManager::GameOver() {
     if (winConfetti) {
         winConfetti->Play();
     }
-    isGameOver = true;
+    state.isGameOver = true;
     if (auto* menu = GameplayMenu::TryInstance()) {
         menu->ActiveBlockClick(true);
     }

@@ -15,6 +15,7 @@
 #include "game/analytics/AnalyticID.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/SingletonComponent.h"
+#include "game/gameplay/LevelState.h"
 #include "game/gameplay/PlayerMovement.h"
 
 namespace Engine {
@@ -66,8 +67,8 @@ public:
     int currentLevel = 0;  // CurrentLevel at set-up; the tracking reports currentLevel + 1
     Halvek::SaveData::LevelPlayInfoData levelPlayData;
     Engine::Ref<Engine::GameObject> targetObject;  // the item, or the rock before smashing
-    bool isGameOver = false;                       // input is ignored while set
-    int step = 0;                                  // washing pass of a foam level: 0 foam, 1 water
+    // The pass, the game-over flag and the published colours; written only here.
+    LevelState state;
     bool isSmashingEgg = false;
     Engine::Ref<Engine::Transform> itemHolder;  // the slot in the rock that holds the item
     float defaultItemScale = 1.0f;
@@ -82,8 +83,6 @@ public:
     static inline Engine::Event<> OnGameStart;
     // Raised with the star count when washing is done.
     static inline Engine::Event<int> OnGameOver;
-    // The item's current vertex colours, published by the cleaner after every paint.
-    static inline std::vector<glm::vec4> _colors;
 
     // 3 at a clean level of 0.9 or more, 2 from 0.75, 1 from 0.6, else 0.
     static int Stars();
@@ -124,8 +123,8 @@ public:
     // The turntable of the level's item (big or small), or nullptr without a level record.
     PlayerMovement* Podium() const;
     Engine::GameObject* TargetObject() const { return targetObject.Get(); }
-    bool IsGameOver() const { return isGameOver; }
-    int Step() const { return step; }
+    bool IsGameOver() const { return state.isGameOver; }
+    int Step() const { return state.step; }
     int SkinId() const { return skinId; }
 
 protected:
@@ -136,6 +135,12 @@ protected:
 private:
     void StartLevel(bool setupCam);
     void OnSceneUnloading(Engine::Scene& scene);
+    // What the cleaner and the gun report, heard by the live flow from Awake to OnDestroy.
+    void ListenToReports(bool listen);
+    void OnWashDone();
+    void OnFoamPassDone();
+    void OnGunSwitch(bool switching);
+    void OnFingerDown();
     // The previous level's item holder goes back into the rock it came from.
     void RestoreItemHolder();
     Engine::Transform* RotatingPart() const;
@@ -151,7 +156,7 @@ private:
     Halvek::EventCallback victoryListener_;
     Halvek::EventCallback loseListener_;
     bool victoryQueryInstalled_ = false;
-    bool unloadingListened_ = false;
+    bool unloadingListened_ = false;  // and the reports
     // Where the item holder sat in its rock, to put it back for the rock's next use.
     Engine::Ref<Engine::Transform> itemHolderRock_;
     glm::vec3 itemHolderPosition_{0.0f};

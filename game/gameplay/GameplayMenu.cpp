@@ -54,20 +54,6 @@ int CurrentLevelIndex() {
     return GameData::IsInstanceValid() ? GameData::Instance()->CurrentLevel() : 0;
 }
 
-// The record of the level being played: listItemCollection[CurrentLevel], the last one after the
-// last level (as the level set-up replays it). nullptr without the catalogue.
-const ItemCollectionInfo* CurrentRecord() {
-    if (!GameConfig::IsInstanceValid()) {
-        return nullptr;
-    }
-    const auto& catalogue = GameConfig::Instance()->itemCollectionData;
-    if (!catalogue || catalogue->listItemCollection.empty()) {
-        return nullptr;
-    }
-    const int last = static_cast<int>(catalogue->listItemCollection.size()) - 1;
-    return &catalogue->listItemCollection[std::clamp(CurrentLevelIndex(), 0, last)];
-}
-
 bool IsRockLevel(const ItemCollectionInfo* record) {
     return record && record->rockType != RockType::None;
 }
@@ -143,7 +129,7 @@ void GameplayMenu::OnEnable() {
     if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
         popup->OpenAnimator();
     }
-    if (level && IsRockLevel(CurrentRecord())) {
+    if (level && IsRockLevel(GameManager::LevelRecord())) {
         level->SetupEggLevel();
     }
 }
@@ -173,7 +159,7 @@ void GameplayMenu::Update() {
 }
 
 void GameplayMenu::SetupStart() {
-    const ItemCollectionInfo* record = CurrentRecord();
+    const ItemCollectionInfo* record = GameManager::LevelRecord();
     GameManager* level = Level();
 
     if (Engine::UI::Slider* slider = zoomSlider.Get()) {
@@ -219,9 +205,8 @@ void GameplayMenu::SetupStart() {
 }
 
 void GameplayMenu::UpdateCleanStatus(float value) {
-    const ItemCollectionInfo* record = CurrentRecord();
-    const float cleanPercent = record ? record->cleanPercent : 1.0f;
-    const float p = std::clamp(1.0f - cleanPercent + value, 0.0f, 1.0f);
+    const ItemCollectionInfo* record = GameManager::LevelRecord();
+    const float p = std::clamp(Cleaner::CleanLevelFor(value), 0.0f, 1.0f);
 
     if (Engine::Transform* start = progressStartPos.Get(); start && progressEndPos) {
         const float startX = start->position().x;
@@ -255,7 +240,7 @@ void GameplayMenu::GameOver(int /*totalStars*/) {
 }
 
 void GameplayMenu::SetupNextStep() {
-    Cleaner::clean = 0.0f;
+    // The cleaner has started the water pass from 0 already.
     StopMask();
     ResetMask();
     if (Engine::UI::Text* text = perfectScoreText.Get()) {
@@ -279,7 +264,7 @@ void GameplayMenu::OpenBonusContent(bool active, bool resetAll) {
         InputActive(false);
         SetActive(zoomRotateContent, false);
     }
-    if (IsRockLevel(CurrentRecord())) {
+    if (IsRockLevel(GameManager::LevelRecord())) {
         SetActive(tapGiftContent, false);
         SetActive(dragHammerContent, active);
     } else {

@@ -16,7 +16,6 @@
 #include "game/config/ItemCollectionInfo.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/GameplayMenu.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ GameManager* Flow() {
 
 bool FlowIsGameOver() {
     const GameManager* flow = Flow();
-    return flow && flow->isGameOver;
+    return flow && flow->IsGameOver();
 }
 
 AudioManager* Audio() {
@@ -134,12 +133,7 @@ void PlayerController::FingerDown() {
     }
     isPressing = true;
     SetAimVisible(true);
-    const GameData* data = GameData::TryInstance();
-    if (data && data->CurrentLevel() == 0) {
-        if (GameManager* flow = Flow()) {
-            flow->SetActiveTut(false);
-        }
-    }
+    OnFingerDown.Invoke();
 }
 
 void PlayerController::FingerUp() {
@@ -156,12 +150,7 @@ void PlayerController::FingerUp() {
 
 void PlayerController::SwitchGun() {
     FingerUp();
-    if (GameManager* flow = Flow()) {
-        flow->isGameOver = true;
-    }
-    if (GameplayMenu* menu = GameplayMenu::Instance()) {
-        menu->ActiveBlockClick(true);
-    }
+    OnGunSwitch.Invoke(true);
     if (animator) {
         animator->SetBool("switchGun", true);
     }
@@ -173,15 +162,7 @@ void PlayerController::EventOnSwitchGun() {
 }
 
 void PlayerController::EventOnEndSwitchGun() {
-    if (GameManager* flow = Flow()) {
-        flow->isGameOver = false;
-    }
-    if (GameplayMenu* menu = GameplayMenu::Instance()) {
-        menu->ActiveBlockClick(false);
-        if (!isFoamGun) {
-            menu->SetupNextStep();
-        }
-    }
+    OnGunSwitch.Invoke(false);
     if (animator) {
         animator->SetBool("switchGun", false);
     }
@@ -198,6 +179,14 @@ void PlayerController::HideGun() {
     if (animator) {
         animator->SetBool("showGun", false);
         animator->SetBool("hideGun", true);
+    }
+}
+
+void PlayerController::SizeStreamEffect(float scale) {
+    if (Engine::GameObject* effect = GetWaterVFX()) {
+        for (Engine::Transform* child : effect->transform()->children()) {
+            child->SetLocalScale(glm::vec3(scale));
+        }
     }
 }
 
@@ -263,11 +252,15 @@ void PlayerController::Start() {
 void PlayerController::OnEnable() {
     GameManager::OnGameStart += Engine::Callback<void()>::Bind(this, &PlayerController::SetUp);
     GameManager::OnGameOver += Engine::Callback<void(int)>::Bind(this, &PlayerController::GameOver);
+    Cleaner::OnStreamScale +=
+        Engine::Callback<void(float)>::Bind(this, &PlayerController::SizeStreamEffect);
 }
 
 void PlayerController::OnDisable() {
     GameManager::OnGameStart -= Engine::Callback<void()>::Bind(this, &PlayerController::SetUp);
     GameManager::OnGameOver -= Engine::Callback<void(int)>::Bind(this, &PlayerController::GameOver);
+    Cleaner::OnStreamScale -=
+        Engine::Callback<void(float)>::Bind(this, &PlayerController::SizeStreamEffect);
     // Every listener of the skin refresh goes, as the shop's other listeners re-register when
     // their screens open again.
     if (Halvek::EventDispatcher::HasEvent(Halvek::EventID::UpdateShopSkin)) {

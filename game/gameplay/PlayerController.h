@@ -82,6 +82,11 @@ public:
     static inline int typeControlGun = 0;
     // Raised with the new value whenever Perfect is written.
     static inline Engine::Event<bool> OnPerfectChange;
+    // Raised with true when a gun switch starts and false when it ends (IsFoamGun tells which
+    // gun is now active); the level flow blocks input and clicks meanwhile.
+    static inline Engine::Event<bool> OnGunSwitch;
+    // Raised when a press on the touch panel starts spraying.
+    static inline Engine::Event<> OnFingerDown;
 
     bool Perfect() const { return perfect_; }
     void SetPerfect(bool value);
@@ -116,6 +121,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Every child of the current stream effect takes this uniform scale (the cleaner's radius).
+    void SizeStreamEffect(float scale);
     void OnUpdateShopSkin(Engine::Component* sender, const std::any& payload);
     void Aim();
     void TurnGun();

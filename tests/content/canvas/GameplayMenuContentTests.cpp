@@ -288,7 +288,7 @@ TEST_F(GameplayMenuContentTest, TheNextLevelButtonEndsTheLevelOnceAndTheOverlayT
     GameObject* next = menu->nextLevelButton->gameObject();
     Testing::Click(test, next);
     EXPECT_EQ(overs, 1);
-    EXPECT_TRUE(GameManager::Instance()->isGameOver);
+    EXPECT_TRUE(GameManager::Instance()->IsGameOver());
     EXPECT_TRUE(menu->blockClickObj->activeSelf());
     Testing::Click(test, next);
     Testing::Click(test, next);

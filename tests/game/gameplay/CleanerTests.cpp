@@ -101,10 +101,7 @@ protected:
         sprayer->cleaner = cleaner;
         Cleaner::clean = 0.0f;
     }
-    void TearDown() override {
-        Cleaner::clean = 0.0f;
-        GameManager::_colors.clear();
-    }
+    void TearDown() override { Cleaner::clean = 0.0f; }
 
     // The level's item: a point cloud (local units) with a look switcher, as the flow's target.
     GameObject* MakeItem(const std::vector<glm::vec3>& vertices) {
@@ -174,7 +171,6 @@ TEST_F(CleanerTest, SetupGivesTheItemItsOwnRedMeshAndPublishesIt) {
     GameObject* item = MakeItem({{0, 0, 0}, {1, 0, 0}});
     auto* filter = item->GetComponent<Engine::MeshFilter>();
     const std::shared_ptr<Engine::Mesh> shared = filter->mesh();  // a second holder: an asset
-    flow->step = 1;
     cleaner->timeWinCountdown = 0.5f;
 
     cleaner->SetupTargetObject();
@@ -185,8 +181,7 @@ TEST_F(CleanerTest, SetupGivesTheItemItsOwnRedMeshAndPublishesIt) {
     EXPECT_EQ(cleaner->paint().mesh(), filter->mesh());
     EXPECT_EQ(std::vector<glm::vec4>(MeshColors().begin(), MeshColors().end()),
               std::vector<glm::vec4>(2, kRed));
-    EXPECT_EQ(GameManager::_colors, std::vector<glm::vec4>(2, kRed));
-    EXPECT_EQ(flow->step, 0);
+    EXPECT_EQ(flow->state.colors, std::vector<glm::vec4>(2, kRed));
     EXPECT_EQ(cleaner->timeWinCountdown, 3.0f);
 
     // Set up again on the mesh it already owns: no further copy.
@@ -211,7 +206,7 @@ TEST_F(CleanerTest, PaintMeasuresWorldDistancesAndCountsGreenAboveZeroPointEight
         kRed,
     };
     EXPECT_EQ(std::vector<glm::vec4>(MeshColors().begin(), MeshColors().end()), expected);
-    EXPECT_EQ(GameManager::_colors, expected);
+    EXPECT_EQ(flow->state.colors, expected);
     EXPECT_EQ(onClean.values, std::vector<float>{0.25f}) << "only green above 0.8 counts";
     EXPECT_EQ(Cleaner::clean, 0.25f);
     EXPECT_FLOAT_EQ(Cleaner::CleanLevel(), 0.25f + (1.0f - 0.8f));
@@ -251,7 +246,7 @@ TEST_F(CleanerTest, NearWinStartsAboveNinetyFivePercentOfTheThresholdAndTheThres
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cleanVertices);
         StartLevel(kPlain, Cluster(c.cleanVertices));
-        flow->isGameOver = false;
+        flow->state.isGameOver = false;
         GameOverRecorder gameOvers;
         cleaner->ColorVertecis(glm::vec3(0.0f));
         EXPECT_EQ(gameOvers.count, c.ended ? 1 : 0);
@@ -328,29 +323,32 @@ TEST_F(CleanerTest, AFoamLevelIsWashedTwiceFoamThenWater) {
 
     cleaner->ColorVertecis(glm::vec3(0.0f));  // the foam pass reaches the threshold
     EXPECT_EQ(gameOvers.count, 0) << "the foam pass does not end the level";
-    EXPECT_EQ(flow->step, 1);
+    EXPECT_EQ(flow->state.step, 1);
     EXPECT_EQ(Shown(), "1/bubble");
     EXPECT_EQ(cleaner->paint().cleanCount(), 0u);
+    EXPECT_EQ(Cleaner::clean, 0.0f) << "the water pass counts from nothing";
     EXPECT_EQ(std::vector<glm::vec4>(MeshColors().begin(), MeshColors().end()),
               std::vector<glm::vec4>(1000, kRed));
-    EXPECT_EQ(GameManager::_colors, std::vector<glm::vec4>(1000, kRed));
+    EXPECT_EQ(flow->state.colors, std::vector<glm::vec4>(1000, kRed));
 
     cleaner->ColorVertecis(glm::vec3(0.0f));  // the water pass
-    EXPECT_EQ(flow->step, 0);
+    EXPECT_EQ(flow->state.step, 0);
     EXPECT_EQ(Shown(), "1/done");
     EXPECT_EQ(gameOvers.count, 1) << "the water pass ends the level, once";
+    // The cleaner reports its passes; the flow switches the gun (there is none here).
+    EXPECT_FALSE(test.log().Contains(Engine::LogLevel::Error, "is Null"));
 }
 
 TEST_F(CleanerTest, AFoamPassEndedByTheCountdownLeavesTheWaterPassItsRemainingTime) {
     StartLevel(kFoam, Cluster(761));
     sprayer->spraying = true;
     test.Step(12, 0.25);  // 3 s: the foam pass ends
-    EXPECT_EQ(flow->step, 1);
+    EXPECT_EQ(flow->state.step, 1);
     EXPECT_EQ(Shown(), "1/bubble");
     EXPECT_FALSE(cleaner->countdownWin);
     // The water pass is near the threshold at its first paint; the time already ran out.
     test.Step(1, 0.25);
-    EXPECT_EQ(flow->step, 0);
+    EXPECT_EQ(flow->state.step, 0);
     EXPECT_EQ(Shown(), "1/done");
 }
 
@@ -409,7 +407,7 @@ TEST_F(CleanerTest, PaintsExactlyAsWalkingEveryVertexOnATurningScaledItem) {
             VertexPaint::PaintAllVertices(vertices, reference, placement, hit, 1.0f);
         ASSERT_EQ(0, std::memcmp(MeshColors().data(), reference.data(),
                                  reference.size() * sizeof(glm::vec4)));
-        ASSERT_EQ(0, std::memcmp(GameManager::_colors.data(), reference.data(),
+        ASSERT_EQ(0, std::memcmp(flow->state.colors.data(), reference.data(),
                                  reference.size() * sizeof(glm::vec4)));
         ASSERT_EQ(Cleaner::clean, expected.cleanFraction);
         ASSERT_EQ(onClean.values.back(), expected.cleanFraction);
@@ -475,7 +473,7 @@ TEST_F(CleanerBubbleTest, BubblesKeepTheirSpacingAndStayOnTheItem) {
 
 TEST_F(CleanerBubbleTest, NoBubblesInTheWaterPass) {
     StartLevel(kFoam, {{0, 0, 0}});
-    flow->step = 1;
+    flow->state.step = 1;
     cleaner->SpawnBubble({0.0f, 2.0f, -0.5f});
     EXPECT_TRUE(Bubbles().empty());
     EXPECT_TRUE(cleaner->listBubblePos.empty());

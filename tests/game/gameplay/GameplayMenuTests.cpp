@@ -221,7 +221,7 @@ TEST_F(GameplayMenuTest, OpeningSetsTheLevelTextTheStarRowAndTheFirstLevelHint) 
     // The foam level's water pass brings the row, with every star dark, and a fresh count.
     Report(0.7f);
     menu->SetupNextStep();
-    EXPECT_EQ(Cleaner::clean, 0.0f);
+    EXPECT_EQ(menu->perfectScoreText->text(), "0%");
     EXPECT_TRUE(menu->progressStars->gameObject()->activeSelf());
     for (const auto& star : menu->progressStars->starAnim) {
         EXPECT_FALSE(star->activeSelf());

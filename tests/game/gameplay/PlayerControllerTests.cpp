@@ -452,7 +452,7 @@ TEST_F(PlayerControllerTest, GameOverStopsTheSprayAndPutsTheAimBackOnceALevel) {
     EXPECT_EQ(recorder().PlaysOf("Firework").size(), 1u);
 
     // Already over (the level flow set isGameOver): a second notice changes nothing.
-    flow->isGameOver = true;
+    flow->state.isGameOver = true;
     controller->mouseOffset = glm::vec3(1.0f);
     GameManager::OnGameOver.Invoke(3);
     test.Step();
@@ -465,7 +465,7 @@ TEST_F(PlayerControllerTest, TheGunSwitchIgnoresPressesAndSwapsTheEffectsMidway)
     Hold({0.0f, 0.0f});
     controller->SwitchGun();
     EXPECT_FALSE(controller->isPressing) << "the switch lifts the finger";
-    EXPECT_TRUE(flow->isGameOver);
+    EXPECT_TRUE(flow->state.isGameOver);
     EXPECT_TRUE(gun.animator->GetBool("switchGun"));
     Lift(middle);
 
@@ -482,10 +482,13 @@ TEST_F(PlayerControllerTest, TheGunSwitchIgnoresPressesAndSwapsTheEffectsMidway)
     EXPECT_TRUE(controller->IsFoamGun()) << "swapped at the clip's lowest point";
     EXPECT_TRUE(gun.foamIdle->activeSelf());
     EXPECT_FALSE(gun.waterIdle->activeSelf());
-    EXPECT_TRUE(flow->isGameOver);
+    EXPECT_TRUE(flow->state.isGameOver);
     test.RunFor(0.6);
-    EXPECT_FALSE(flow->isGameOver);
+    EXPECT_FALSE(flow->state.isGameOver);
     EXPECT_FALSE(gun.animator->GetBool("switchGun"));
+    // The gun reports the switch; the level flow holds the input and tells its screen, so the
+    // gun needs no level screen.
+    EXPECT_FALSE(test.log().Contains(Engine::LogLevel::Error, "is Null"));
 
     Hold({0.0f, 0.0f});
     EXPECT_TRUE(gun.foamVFX->activeSelf());
