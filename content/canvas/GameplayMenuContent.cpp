@@ -24,6 +24,7 @@
 #include "game/Canvas/ButtonScaler.h"
 #include "game/Canvas/CanvasManager.h"
 #include "game/Canvas/PopupAnimatorController.h"
+#include "game/ads/CanvasDetechBanner.h"
 #include "game/gameplay/GameplayMenu.h"
 #include "game/gameplay/PlayerInput.h"
 #include "game/gameplay/Stars.h"
@@ -326,6 +327,11 @@ GameObject* FullScreen(Transform* parent, const char* name, bool touchTarget) {
     return image->gameObject();
 }
 
+// The bottom banner (90 of the ads canvas's 960 units) is 180 units of this canvas.
+void KeepClearOfBanner(RectTransform* panel) {
+    panel->gameObject()->AddComponent<CanvasDetechBanner>()->bottom = 180.0f;
+}
+
 void BuildGameplayMenu(GameObject& root) {
     CanvasManager::SetFullRect(&root);
 
@@ -341,6 +347,7 @@ void BuildGameplayMenu(GameObject& root) {
 
     RectTransform* controls = UiFactory::CreateElement(safe, "Controls", {0, 0});
     controls->Stretch();
+    KeepClearOfBanner(controls);
 
     // --- Top: settings, level, replay, and the bar ---
     Button* settings =
@@ -403,6 +410,7 @@ void BuildGameplayMenu(GameObject& root) {
     // --- Hints ---
     RectTransform* hints = UiFactory::CreateElement(safe, "Hints", {0, 0});
     hints->Stretch();
+    KeepClearOfBanner(hints);
     RectTransform* hammer =
         HintPanel(hints, "DragHammerHint", "hammer", "DRAG THE HAMMER", nullptr);
     Place(hammer, {0.5f, 0.0f}, {0.0f, 560.0f});

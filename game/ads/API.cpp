@@ -13,6 +13,7 @@
 #include "engine/Platform/StoreReview.h"
 #include "engine/UI/Text.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/ads/CanvasDetechBanner.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/EventDispatcher.h"
 
@@ -221,6 +222,7 @@ bool API::IsRewardLoaded() {
 
 void API::ShowBanner(BannerPosition position, Location location, const Params& addingTracking) {
     if (IsEditor()) {
+        CanvasDetechBanner::isShowBanner = true;
         ShowAdsFake(AdsType::banner, nullptr);
     } else if (AdsManager* main = adsManager.Get()) {
         main->ShowAdsBanner(position, location, addingTracking);
@@ -236,6 +238,7 @@ void API::HideBanner() {
         if (AdsFake* banner = bannerAdsFake.Get()) {
             banner->gameObject()->SetActive(false);
         }
+        CanvasDetechBanner::isShowBanner = false;
     } else if (AdsManager* main = adsManager.Get()) {
         main->HideAdsBanner();
     } else {

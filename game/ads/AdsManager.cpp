@@ -8,6 +8,7 @@
 #include "engine/Core/Time.h"
 #include "game/Canvas/TimeManager.h"
 #include "game/ads/API.h"
+#include "game/ads/CanvasDetechBanner.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/EventDispatcher.h"
@@ -247,6 +248,7 @@ void AdsManager::RewardAdClickedEvent() {
 
 void AdsManager::BannerAdLoadedEvent() {
     API::IsBannerShowing = true;
+    CanvasDetechBanner::isShowBanner = true;
     Halvek::EventDispatcher::PostEvent(Halvek::EventID::BannerShowing, this, true);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Core/Ref.h"
 #include "game/ads/API.h"
 #include "game/ads/AdRevenue.h"
+#include "game/ads/CanvasDetechBanner.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/core/EventDispatcher.h"
 
@@ -332,6 +333,7 @@ void MediationAdsManager::HideAdsBanner() {
         MediationPlatform::HideBanner(bannerID);
     }
     if (isShowingBanner) {
+        CanvasDetechBanner::isShowBanner = false;
         isShowingBanner = false;
     }
 }

@@ -85,11 +85,11 @@ TEST_F(BannerTest, APanelOpenedWhileABannerIsUpMovesAtOnceAndAHiddenOneIgnoresIt
     Panel first = MakePanel(test, true, false);
     test.Step();
     PostBanner(true);
+    first.banner->gameObject()->SetActive(false);
     Panel panel = MakePanel(test, true, false);
     test.Step();
     EXPECT_EQ(panel.rect->anchoredPosition(), glm::vec2(0.0f, 90.0f));
     panel.banner->gameObject()->SetActive(false);
-    first.banner->gameObject()->SetActive(false);
     PostBanner(false);
     EXPECT_EQ(panel.rect->anchoredPosition(), glm::vec2(0.0f, 90.0f));
     EXPECT_EQ(EventDispatcher::ListenerCount(EventID::BannerShowing), 0u);
@@ -104,9 +104,13 @@ TEST(CanvasDetechBannerFacade, TheFacadesBannerMovesThePanels) {
     ads.test.RunFor(1.25, 0.25);  // the facade shows its banner 1 s after start
     EXPECT_TRUE(API::IsBannerShowing);
     EXPECT_EQ(panel.rect->anchoredPosition(), glm::vec2(0.0f, 90.0f));
+    // A panel that opens while the banner is up is placed clear of it at once.
+    Panel later = MakePanel(ads.test, true, false);
+    ads.test.Step();
+    EXPECT_EQ(later.rect->anchoredPosition(), glm::vec2(0.0f, 90.0f));
     ads.api()->HideBanner();
     EXPECT_EQ(panel.rect->anchoredPosition(), glm::vec2(0.0f, 0.0f));
-    CanvasDetechBanner::isShowBanner = false;
+    EXPECT_FALSE(CanvasDetechBanner::isShowBanner);
 }
 
 }  // namespace
