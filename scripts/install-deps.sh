@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libstb-dev libtinygltf-dev libtinyobjloader-dev
   libfontconfig-dev fonts-quicksand fonts-dejavu-core librsvg2-bin vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   python3 clang-format desktop-file-utils
 )
 

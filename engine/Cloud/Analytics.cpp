@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Cloud/CloudApp.h"
+#include "engine/Cloud/EventQueue.h"
 #include "engine/Core/Log.h"
 #include "engine/Platform/Application.h"
 #include "engine/Platform/WebRequest.h"
-#include "engine/Serialization/Json.h"
 #include "engine/Storage/AtomicFile.h"
 
 namespace Engine::Cloud {
@@ -52,15 +52,6 @@ std::string AppendLine(const std::filesystem::path& path, const std::string& lin
     }
     ::close(fd);
     return error;
-}
-
-// A queue line is one event: a JSON object.
-bool IsEventLine(std::string_view line) {
-    try {
-        return Json::Parse(line).Root().kind() == Json::Kind::Object;
-    } catch (const Json::Error&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -263,20 +254,10 @@ std::size_t Analytics::queuedForUpload() const {
 
 void Analytics::LoadQueue() {
     std::ifstream in(uploadQueueFile(), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t skipped = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const bool whole = end != std::string::npos;
-        end = whole ? end : text.size();
-        const std::string_view line = std::string_view(text).substr(start, end - start);
-        if (whole && IsEventLine(line)) {
-            queue_.push_back({nextSequence_++, std::string(line)});
-        } else if (!line.empty()) {
-            ++skipped;  // not an event, or the last line without its end: cut off mid-write
-        }
-        start = end + 1;
+    for (std::string& line : ReadEventQueue(text, skipped)) {
+        queue_.push_back({nextSequence_++, std::move(line)});
     }
     bool rewrite = skipped > 0;
     while (queue_.size() > settings_.maxQueuedEvents) {
@@ -399,18 +380,17 @@ void Analytics::UploadLoop() {
             attempted_.notify_all();
             continue;
         }
-        std::string body = "{\"events\":[";
+        std::vector<std::string_view> batch;
         std::uint64_t lastSequence = 0;
-        std::size_t count = 0;
         for (const Queued& queued : queue_) {
-            if (count == settings_.batchSize) {
+            if (batch.size() == settings_.batchSize) {
                 break;
             }
-            body += (count ? "," : "") + queued.line;
+            batch.push_back(queued.line);
             lastSequence = queued.sequence;
-            ++count;
         }
-        body += "]}";
+        const std::size_t count = batch.size();
+        const std::string body = EventBatch(batch);
         ++attempts_;
         lock.unlock();
         WebLimits limits;

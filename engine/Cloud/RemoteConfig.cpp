@@ -1,50 +1,24 @@
 #include "engine/Cloud/RemoteConfig.h"
 
 #include <algorithm>
-#include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Cloud/CloudApp.h"
+#include "engine/Cloud/RemoteDocument.h"
 #include "engine/Core/Log.h"
 #include "engine/Platform/Application.h"
 #include "engine/Platform/Reachability.h"
 #include "engine/Platform/WebRequest.h"
-#include "engine/Serialization/Json.h"
 #include "engine/Storage/AtomicFile.h"
 
 namespace Engine::Cloud {
 namespace {
 
-using Values = std::map<std::string, std::string>;
+using Values = RemoteValues;
 
 constexpr const char* kCacheFile = "activated.json";
-
-// The source document: an object of key → text; a non-string member stands for its JSON text.
-// Returns the error, or empty with `values` filled.
-std::string ParseDocument(const std::string& text, Values& values) {
-    try {
-        const Json::Document document = Json::Parse(text);
-        const Json::Node root = document.Root();
-        if (root.kind() != Json::Kind::Object) {
-            return "the document is not a JSON object";
-        }
-        Values read;
-        for (std::size_t i = 0; i < root.MemberCount(); ++i) {
-            const Json::Node value = root.MemberValue(i);
-            if (value.kind() == Json::Kind::Null) {
-                continue;
-            }
-            // The last of duplicate names wins, as in every reader here.
-            read[root.MemberName(i)] =
-                value.kind() == Json::Kind::String ? value.AsString() : value.Dump();
-        }
-        values = std::move(read);
-    } catch (const Json::Error& e) {
-        return std::string("the document is not JSON: ") + e.what();
-    }
-    return {};
-}
 
 std::int64_t Milliseconds(SystemTime time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
@@ -186,7 +160,7 @@ void RemoteConfig::Fetch(const Task<>& task, std::chrono::seconds minimumCacheAg
         return;
     }
     Values values;
-    std::string error = response.ok ? ParseDocument(response.body, values) : response.error;
+    std::string error = response.ok ? ReadRemoteDocument(response.body, values) : response.error;
     {
         std::lock_guard lock(mutex_);
         if (error.empty()) {
@@ -287,21 +261,13 @@ void RemoteConfig::LoadCache() {
         if (!text) {
             return;
         }
-        const Json::Document document = Json::Parse(*text);
-        const Json::Node cache = document.Root();
-        cache.ExpectObject();
-        const std::optional<Json::Node> fetchTime = cache.Member("fetchTime");
-        const std::optional<Json::Node> values = cache.Member("values");
-        if (!fetchTime || !values) {
-            throw Json::Error("the fetch time or the values are missing");
-        }
+        std::int64_t fetchTimeMs = 0;
         Fetched active;
-        active.time = SystemTime(std::chrono::milliseconds(
-            fetchTime->AsSigned(std::numeric_limits<std::int64_t>::min() / 1000 / 1000,
-                                std::numeric_limits<std::int64_t>::max() / 1000 / 1000)));
-        for (std::size_t i = 0; i < values->MemberCount(); ++i) {
-            active.values[values->MemberName(i)] = values->MemberValue(i).AsString();
+        if (const std::string problem = ReadRemoteCache(*text, fetchTimeMs, active.values);
+            !problem.empty()) {
+            throw std::runtime_error(problem);
         }
+        active.time = SystemTime(std::chrono::milliseconds(fetchTimeMs));
         Log::Info("Remote config: {} cached values fetched at {} serve until a newer activation",
                   active.values.size(), FormatIsoTime(active.time));
         info_.fetchTime = active.time;

@@ -85,19 +85,25 @@ public:
                 SaveData(key, variable);
                 return;
             }
-            const Engine::Json::Document document = Engine::Json::Parse(text);
-            const Engine::Json::Node root = document.Root();
-            root.ExpectObject();
-            const std::optional<Engine::Json::Node> member = root.Member("value");
-            if (!member) {
-                throw Engine::Json::Error("the file has no \"value\" member");
-            }
-            T read{};
-            Engine::Json::ReadValue(*member, read);
-            variable = std::move(read);
+            variable = ReadValue(text);
         } catch (const std::exception& error) {
             ReportCorrupt(key, error, [&] { SaveData(key, variable); });
         }
+    }
+
+    // The value of a key file's JSON text {"value":<T>}. Throws Engine::Json::Error when the text
+    // is not that (malformed, too deep, a wrong type or range, or no `value` member).
+    static T ReadValue(std::string_view text) {
+        const Engine::Json::Document document = Engine::Json::Parse(text);
+        const Engine::Json::Node root = document.Root();
+        root.ExpectObject();
+        const std::optional<Engine::Json::Node> member = root.Member("value");
+        if (!member) {
+            throw Engine::Json::Error("the file has no \"value\" member");
+        }
+        T read{};
+        Engine::Json::ReadValue(*member, read);
+        return read;
     }
 
     static constexpr auto JsonFields() {
