@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetworkTestSupport.h"
@@ -143,11 +144,17 @@ TEST(DirectAdsManager, ARequestWithoutAnAdAnswersFalseAndReloads) {
 // A shown interstitial freezes and mutes nothing by itself, answers true when it closes, and
 // reports its paid impression; each callback reached the adapter on the main thread.
 TEST(DirectAdsManager, InterstitialShowsClosesAndReportsItsRevenue) {
+    const std::thread::id mainThread = std::this_thread::get_id();
     Engine::AdSdk::Attribution::ClearRecords();
     DirectAds ads;
     ads.ads.data->SetCurrentLevel(4);
     Pump(ads.ads.test, 0.5);
     ASSERT_TRUE(ads.direct->IsInterAdReady());
+    // The impression and close handlers move the app-open clock; they run on this thread.
+    std::vector<bool> onMainThread;
+    const Engine::Event<>::Listener watch(
+        [&] { onMainThread.push_back(std::this_thread::get_id() == mainThread); });
+    AdsManager::OnAppOpenClockReset.Add(watch);
     Answers answers;
     ads.ads.api()->ShowFull(answers.Callback(), LocationTracking::victory_popup);
     Pump(ads.ads.test, 0.5);
@@ -157,6 +164,8 @@ TEST(DirectAdsManager, InterstitialShowsClosesAndReportsItsRevenue) {
     Pump(ads.ads.test, 2.5);
     EXPECT_EQ(answers.values, std::vector<bool>{true});
     AdsTest::ExpectGameFree(*ads.ads.api());
+    AdsManager::OnAppOpenClockReset.Remove(watch);
+    EXPECT_EQ(onMainThread, (std::vector<bool>{true, true}));
 
     const auto events = AnalyticsTest::WrittenEvents(ads.ads.test.dataFolder());
     int revenue = 0;

@@ -97,6 +97,43 @@ TEST(MediationAdsManager, MissingKeyOrIdsAreLoggedAndAnswerFalse) {
     ads.ads.test.log().Clear();
 }
 
+// A banner that fails to load is rebuilt at once; the readiness check reports on the limited
+// channel.
+TEST(MediationAdsManager, AFailedBannerIsRebuiltAndReadinessIsReported) {
+    SimulationSettings failing = AdsTest::QuickNetwork();
+    failing.fillRate = 0.0;
+    NetworkAds ads;
+    AdSimulation::Get().SetSettings(AdFormat::Banner, failing);
+    AdSimulation::Get().SetSettings(AdFormat::Interstitial, failing);
+    Pump(ads.ads.test, 1.5);
+    EXPECT_FALSE(ads.mediation->isShowingBanner);
+    int failures = 0;
+    for (const auto& event : ads.ads.mainSink->received) {
+        if (event.name == "ads" && event.parameters.size() >= 2 &&
+            event.parameters[0].second == Halvek::Analytics::TrackingValue(AdsType::banner) &&
+            event.parameters[1].second ==
+                Halvek::Analytics::TrackingValue(MonetizationState::show_failed)) {
+            ++failures;
+        }
+    }
+    EXPECT_GE(failures, 10) << "one rebuild per frame-long load";
+    AdSimulation::Get().SetSettings(AdFormat::Banner, AdsTest::QuickNetwork());
+    Pump(ads.ads.test, 0.2);
+    EXPECT_TRUE(ads.mediation->isShowingBanner);
+
+    EXPECT_FALSE(ads.mediation->IsInterAdReady());
+    AdSimulation::Get().SetSettings(AdFormat::Interstitial, AdsTest::QuickNetwork());
+    Pump(ads.ads.test, 8.5);  // the shared back-off: 2, 4, 8 s
+    EXPECT_TRUE(ads.mediation->IsInterAdReady());
+    std::vector<std::string> limited;
+    for (const auto& event : ads.ads.limitedSink->received) {
+        if (event.name.starts_with("Inter_")) {
+            limited.push_back(event.name);
+        }
+    }
+    EXPECT_EQ(limited, (std::vector<std::string>{"Inter_Failed", "Inter_Ready"}));
+}
+
 // The medium rectangle moves the banner to the top and back.
 TEST(MediationAdsManager, MediumRectangleMovesTheBannerUpAndBack) {
     NetworkAds ads;
