@@ -17,9 +17,12 @@
 #include "game/Canvas/SceneLoadManager.h"
 #include "game/Canvas/eUIName.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/core/EventDispatcher.h"
+#include "game/gameplay/GameManager.h"
 #include "game/home/AddItemEffectManager.h"
 #include "game/home/CurrencyManager.h"
 #include "game/home/ToastMgr.h"
+#include "game/rewards/RewardPopupBase.h"
 
 namespace Shinebox {
 namespace {
@@ -46,7 +49,21 @@ CurrencyManager* CurrencyBar(CanvasManager& registry) {
     return Content::BuildCurrencyBar(registry.Layer(eUIType::AlwaysOnTop));
 }
 
-// The QA views that are not registry screens.
+// The gift popup as a won gift level opens it (the level flow's gift gun 2 when it has none).
+bool OpenGift(CanvasManager& registry, bool open) {
+    if (GameManager* flow = GameManager::TryInstance(); flow && flow->skinId == 0) {
+        flow->skinId = 2;
+    }
+    if (!registry.Push(eUIName::GiftBoxPopup)) {
+        return false;
+    }
+    if (open) {
+        Halvek::EventDispatcher::PostEvent(Halvek::EventID::OpenGiftBox, nullptr);
+    }
+    return true;
+}
+
+// The QA views that are not registry screens (and screens that need more than arguments).
 const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& Views() {
     static const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>> views{
         {"CoinFlight",
@@ -63,6 +80,26 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
                                   nullptr, true, true);
              return true;
          }},
+        // The reward popup as the daily reward pushes it (150 coins), and with a new gun.
+        {"RewardPopup",
+         [](CanvasManager& registry) {
+             auto* popup = registry.Push<RewardPopupBase>(eUIName::RewardPopup);
+             if (popup) {
+                 popup->Reward(ItemResourceType::Coin, 150, false, false);
+             }
+             return popup != nullptr;
+         }},
+        {"RewardPopupGun",
+         [](CanvasManager& registry) {
+             auto* popup = registry.Push<RewardPopupBase>(eUIName::RewardPopup);
+             if (popup) {
+                 popup->Reward(ItemResourceType::Gun, 2, false, true);
+             }
+             return popup != nullptr;
+         }},
+        // The gift box of a won gift level (gun 2), closed, and opened.
+        {"GiftBoxPopup", [](CanvasManager& registry) { return OpenGift(registry, false); }},
+        {"GiftBoxPopupOpen", [](CanvasManager& registry) { return OpenGift(registry, true); }},
         {"Toast",
          [](CanvasManager& /*registry*/) {
              ToastMgr* toasts = ToastMgr::TryInstance();

@@ -4,6 +4,7 @@
 #include "content/canvas/GiftBoxPopupLayout.h"
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/RareRelicPopupLayout.h"
+#include "content/canvas/RewardPopupLayouts.h"
 #include "content/canvas/VictoryPopupLayout.h"
 #include "content/home/HomeScreens.h"
 #include "engine/Animation/Animator.h"
@@ -130,6 +131,9 @@ void RegisterCanvasContent() {
     Resources::Register<Prefab>(kVictoryPopupPath, MakeVictoryPopupTemplate());
     Resources::Register<Prefab>(kGiftBoxPopupPath, MakeGiftBoxPopupTemplate());
     RegisterHomeScreens();
+    Resources::Register<Prefab>(kRewardPopupPath, MakeRewardPopupTemplate());
+    Resources::Register<Prefab>(kMoreCoinPopupPath, MakeMoreCoinPopupTemplate());
+    Resources::Register<Prefab>(kBreakAdsPopupPath, MakeBreakAdsPopupTemplate());
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -148,6 +152,9 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"WinPopup", {eUIType::Popup, kVictoryPopupPath}});
     table->Serializers.push_back({"GiftBoxPopup", {eUIType::Popup, kGiftBoxPopupPath}});
     AddHomeScreens(*table);
+    table->Serializers.push_back({"RewardPopup", {eUIType::Popup, kRewardPopupPath}});
+    table->Serializers.push_back({"MoreCoin", {eUIType::Popup, kMoreCoinPopupPath}});
+    table->Serializers.push_back({"BreakAdsPopup", {eUIType::Popup, kBreakAdsPopupPath}});
     return table;
 }
 

@@ -5,12 +5,10 @@
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/PopupKit.h"
 #include "content/props/PropModels.h"
-#include "content/scenes/LevelSetParts.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
-#include "engine/UI/PreviewImage.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "game/Canvas/CanvasManager.h"
@@ -26,22 +24,17 @@ using namespace PopupKit;
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-// The gun of skin `id` turning in a preview over golden rays (hidden until granted).
+// The gun of skin `id` turning over golden rays (hidden until granted).
 GameObject* GunPicture(Transform* parent, int id) {
     RectTransform* picture =
         UiFactory::CreateElement(parent, "Gun" + std::to_string(id), {900, 900});
     picture->SetAnchoredPosition({0, 60});
+    // The room dims behind the gun.
+    Image* shade = Picture(picture, "Shade", {1080, 2400}, "", {0.05f, 0.06f, 0.14f, 0.75f});
+    Rt(shade)->SetAnchoredPosition({0, -60});
     Image* rays = Picture(picture, "Rays", {1150, 1150}, "light_ray", {1.0f, 0.88f, 0.45f, 0.8f});
     rays->gameObject()->AddComponent<Spin>();
-    RectTransform* view = UiFactory::CreateElement(picture, "View", {760, 620});
-    auto* preview = view->gameObject()->AddComponent<PreviewImage>();
-    preview->viewDirection = glm::vec3(-0.55f, -0.2f, 1.0f);
-    preview->margin = 1.0f;
-    // The model sits under the picture, so it goes with it (previews see only their layer).
-    GameObject* model =
-        LevelSetParts::AddProp("Model", "gun_" + std::to_string(id), picture, false);
-    model->AddComponent<Spin>()->degreesPerSecond = {0.0f, 40.0f, 0.0f};
-    preview->SetTarget(model);
+    GunPreview(picture, id, {760, 620});
     picture->gameObject()->SetActive(false);
     return picture->gameObject();
 }
@@ -52,6 +45,12 @@ void BuildGiftBoxPopup(GameObject& root) {
     Dim(root, 0.0f);
 
     RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
+    // Under the title: the gun shown when the box is open.
+    RectTransform* guns = UiFactory::CreateElement(content, "Guns", {1080, 1000});
+    std::vector<Ref<GameObject>> listGun;
+    for (int id = 0; id < kGunSkinCount; ++id) {
+        listGun.emplace_back(GunPicture(guns, id));
+    }
 
     Image* ribbon =
         Picture(content, "Header", {900, 180}, "panel_header", {0.96f, 0.42f, 0.55f, 1.0f});
@@ -62,12 +61,6 @@ void BuildGiftBoxPopup(GameObject& root) {
     Label(ribbon->transform(), "Title", "A GIFT FOR YOU!", {860, 160}, 76, kWhite, true);
     Text* hint = Label(content, "Hint", "A new water gun is inside", {900, 90}, 50, kWhite, true);
     Rt(hint)->SetAnchoredPosition({0, 560});
-
-    RectTransform* guns = UiFactory::CreateElement(content, "Guns", {1080, 1000});
-    std::vector<Ref<GameObject>> listGun;
-    for (int id = 0; id < kGunSkinCount; ++id) {
-        listGun.emplace_back(GunPicture(guns, id));
-    }
 
     Button* open = ChunkyButton(content, "Open", "OPEN", "button_green", {520, 170}, {0, -620}, 64);
     Button* collect =

@@ -1,5 +1,6 @@
 #include "content/canvas/PopupKit.h"
 
+#include "content/scenes/LevelSetParts.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Resources.h"
 #include "engine/Core/Time.h"
@@ -8,6 +9,7 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/Font.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/PreviewImage.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Shadow.h"
 #include "engine/UI/Text.h"
@@ -78,10 +80,10 @@ Text* Label(Transform* parent, const char* name, std::string text, glm::vec2 siz
     return label;
 }
 
-RectTransform* Panel(GameObject& root, glm::vec2 size, glm::vec2 position, std::string title,
+RectTransform* Panel(Transform* parent, glm::vec2 size, glm::vec2 position, std::string title,
                      glm::vec4 ribbonColor) {
     UiStyle style = Style();
-    Image* panel = UiFactory::CreatePanel(root.transform(), "Content", size, style);
+    Image* panel = UiFactory::CreatePanel(parent, "Panel", size, style);
     if (panel->sprite()) {
         panel->SetType(ImageType::Sliced);
     } else {
@@ -121,6 +123,17 @@ Button* ChunkyButton(Transform* parent, const char* name, std::string label, con
     }
     button->gameObject()->AddComponent<ButtonScaler>();
     return button;
+}
+
+GameObject* GunPreview(Transform* parent, int id, glm::vec2 size) {
+    RectTransform* view = UiFactory::CreateElement(parent, "Gun" + std::to_string(id), size);
+    auto* preview = view->gameObject()->AddComponent<PreviewImage>();
+    preview->viewDirection = glm::vec3(-0.55f, -0.2f, 1.0f);
+    preview->margin = 0.8f;
+    GameObject* model = LevelSetParts::AddProp("Model", "gun_" + std::to_string(id), view, false);
+    model->AddComponent<Spin>()->degreesPerSecond = {0.0f, 40.0f, 0.0f};
+    preview->SetTarget(model);
+    return view->gameObject();
 }
 
 void Spin::Update() {

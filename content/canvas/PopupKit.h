@@ -38,7 +38,7 @@ Engine::UI::Image* Dim(Engine::GameObject& root, float alpha = 0.72f);
 // A full-screen tap catcher, transparent and hidden: the popup's animation blocker.
 Engine::GameObject* Blocker(Engine::GameObject& root, const char* name = "BlockClick");
 // A white rounded panel of `size` with a ribbon carrying `title` across its top.
-Engine::UI::RectTransform* Panel(Engine::GameObject& root, glm::vec2 size, glm::vec2 position,
+Engine::UI::RectTransform* Panel(Engine::Transform* parent, glm::vec2 size, glm::vec2 position,
                                  std::string title, glm::vec4 ribbonColor);
 // A sprite picture; a plain rounded-less colour when the art is missing.
 Engine::UI::Image* Picture(Engine::Transform* parent, const char* name, glm::vec2 size,
@@ -51,6 +51,10 @@ Engine::UI::Button* ChunkyButton(Engine::Transform* parent, const char* name, st
                                  const char* sprite, glm::vec2 size, glm::vec2 position,
                                  int fontSize = 56,
                                  glm::vec4 fallback = {0.35f, 0.75f, 0.4f, 1.0f});
+
+// The water gun of skin `id` turning in a preview of `size` (its model under the picture, so it
+// goes with it: previews see only their layer).
+Engine::GameObject* GunPreview(Engine::Transform* parent, int id, glm::vec2 size);
 
 // Turns its object about a local axis for as long as it is shown, on real time.
 class Spin : public Engine::Component {

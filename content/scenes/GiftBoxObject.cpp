@@ -17,8 +17,8 @@ using namespace Engine;
 namespace {
 
 // Where the box stands (world units): on the work table, in front of the item, facing the camera.
-constexpr glm::vec3 kBoxPosition{0.0f, LevelSet::kTurntableTopHeight + 0.15f, -1.6f};
-constexpr float kBoxScale = 2.2f;
+constexpr glm::vec3 kBoxPosition{0.0f, LevelSet::kTurntableTopHeight + 0.5f, -2.4f};
+constexpr float kBoxScale = 2.6f;
 
 }  // namespace
 

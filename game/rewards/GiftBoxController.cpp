@@ -19,6 +19,7 @@ void GiftBoxController::Awake() {
                               Engine::Action::Bind(this, &GiftBoxController::EventEndOpen));
     }
     if (Engine::GameObject* shown = box.Get()) {
+        shownScale_ = shown->transform()->localScale();
         shown->SetActive(false);
     }
 }
@@ -47,7 +48,8 @@ void GiftBoxController::Show() {
     shown->SetActive(true);
     Engine::Tween::Kill(shown->transform());
     shown->transform()->SetLocalScale(glm::vec3(0.0f));
-    Engine::Tween::Scale(shown->transform(), 1.0f, showSeconds).SetEase(Engine::Ease::OutBack);
+    Engine::Tween::Scale(shown->transform(), shownScale_, showSeconds)
+        .SetEase(Engine::Ease::OutBack);
 }
 
 void GiftBoxController::Hide() {

@@ -66,4 +66,5 @@ private:
     Halvek::EventCallback openListener_;
     bool opening_ = false;
     bool pressed_ = false;
+    glm::vec3 shownScale_{1.0f};  // the box's scale as placed in the scene
 };

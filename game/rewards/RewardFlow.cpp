@@ -79,7 +79,7 @@ void RewardFlow::ResetWarnings() {
 void RewardFlow::FlyCoins(Engine::Component* owner, Engine::UI::RectTransform* from,
                           Engine::UI::RectTransform* to, int amount, Engine::Action done) {
     if (AddItemEffectManager* effects = AddItemEffectManager::TryInstance();
-        effects && from && to) {
+        effects && from && to && amount > 0) {
         effects->ShowItemsUIWithPos(ItemResourceType::Coin, from, to, amount, kCoinIcons, 1.0f,
                                     1.0f, 0.0f, 0.0f, kBetweenIcons, kFlightSeconds, nullptr,
                                     std::move(done), true, true);
@@ -102,13 +102,20 @@ void RewardFlow::AddDiamonds(int amount) {
     Credit(Halvek::SaveData::eData::Diamond, amount);
 }
 
-void RewardFlow::FlyDiamonds(int amount) {
-    if (AddItemEffectManager* effects = AddItemEffectManager::TryInstance()) {
+void RewardFlow::FlyDiamonds(Engine::Component* owner, int amount, Engine::Action done) {
+    if (AddItemEffectManager* effects = AddItemEffectManager::TryInstance();
+        effects && amount > 0) {
         effects->ShowItemsUI(ItemResourceType::Diamond, amount, kDiamondIcons, 1.0f, 1.0f, 0.0f,
-                             0.0f, kBetweenIcons, kFlightSeconds, nullptr, nullptr, true, true);
+                             0.0f, kBetweenIcons, kFlightSeconds, nullptr, std::move(done), true,
+                             true);
         return;
     }
     Credit(Halvek::SaveData::eData::Diamond, amount);
+    if (owner && Engine::IsAlive(owner)) {
+        owner->StartRoutine(RunAfter(kWholeFlightSeconds, std::move(done)), "diamond flight");
+    } else if (done) {
+        done();
+    }
 }
 
 void RewardFlow::ShowHome(Engine::GameObject* item, bool showCollection, std::string_view who) {

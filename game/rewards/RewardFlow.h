@@ -33,8 +33,9 @@ public:
                          Engine::UI::RectTransform* to, int amount, Engine::Action done);
     // Diamonds added at once to the real and the displayed balance (no flight).
     static void AddDiamonds(int amount);
-    // Diamonds of a reward flown to their counter (10 icons), the real balance credited at once.
-    static void FlyDiamonds(int amount);
+    // Diamonds of a reward flown to their counter (10 icons), the real balance credited at once;
+    // `done` runs when the effect is over.
+    static void FlyDiamonds(Engine::Component* owner, int amount, Engine::Action done);
 
     // Leaves the level for the home view: the level screen closes and opens the home menu with
     // `item` (the won item's preview, handed on to the collection, may be null); with

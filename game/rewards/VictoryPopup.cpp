@@ -164,7 +164,7 @@ void VictoryPopup::MakePreview() {
     rect->SetLocalScale(glm::vec3(itemPreviewScale));
     auto* preview = element->AddComponent<Engine::UI::PreviewImage>();
     preview->viewDirection = glm::vec3(0.0f, -0.3f, 1.0f);
-    preview->margin = 1.0f;
+    preview->margin = 0.8f;
     Engine::GameObject* model = Engine::Instantiate(*record->itemUI, element->transform());
     model->transform()->SetLocalPosition(glm::vec3(0.0f));
     preview->SetTarget(model);
