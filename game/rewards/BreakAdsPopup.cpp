@@ -71,7 +71,9 @@ void BreakAdsPopup::MakePreview() {
     Engine::GameObject* model = Engine::Instantiate(*record->itemUI, element->transform());
     model->transform()->SetLocalPosition(glm::vec3(0.0f));
     // As dirty as the real item: its look, and the colours the cleaner has painted so far.
-    const std::vector<glm::vec4>& colors = GameManager::_colors;
+    const GameManager* flow = GameManager::TryInstance();
+    static const std::vector<glm::vec4> kNone;
+    const std::vector<glm::vec4>& colors = flow ? flow->state.colors : kNone;
     for (Engine::MeshFilter* filter : model->GetComponentsInChildren<Engine::MeshFilter>(true)) {
         if (auto* look = filter->gameObject()->GetComponent<SetItemColor>()) {
             look->setStartColor = false;

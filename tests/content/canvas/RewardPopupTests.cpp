@@ -180,7 +180,7 @@ TEST_F(RewardPopupTest, TheBreakShowsTheItemAsWashedSoFarAndContinueResumes) {
     for (std::size_t i = 0; i < colors.size(); i += 2) {
         colors[i] = {0.0f, 1.0f, 0.0f, 1.0f};
     }
-    GameManager::_colors = colors;
+    GameManager::Instance()->state.colors = colors;
 
     auto* popup = CanvasManager::Instance()->Push<BreakAdsPopup>(eUIName::BreakAdsPopup);
     ASSERT_NE(popup, nullptr);
