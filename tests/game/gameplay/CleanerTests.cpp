@@ -25,6 +25,7 @@
 #include "game/gameplay/BubbleController.h"
 #include "game/gameplay/BubblePool.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayLevelFixture.h"
 #include "game/home/SetItemColor.h"
 
 namespace {
@@ -33,18 +34,7 @@ using Engine::GameObject;
 
 constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
-// The level records of the fixture, all with cleanPercent 0.8 unless said.
-enum Level {
-    kPlain = 0,
-    kFoam = 1,
-    kRock = 2,
-    kThird = 3,  // index 3: the wide radius
-    kSpecial = 4,
-    kGift = 5,
-    kDecor = 6,
-    kWhole = 7,  // cleanPercent 1
-    kLevelCount
-};
+using namespace GameplayTest;
 
 std::vector<MaterialRef> Look(int record, const std::string& look) {
     auto material = std::make_shared<Engine::Material>();
@@ -73,24 +63,13 @@ protected:
 class CleanerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto levels = std::make_shared<ItemCollectionData>();
-        levels->listItemCollection.resize(kLevelCount);
-        for (int i = 0; i < kLevelCount; ++i) {
-            ItemCollectionInfo& record = levels->listItemCollection[static_cast<std::size_t>(i)];
-            record.cleanPercent = 0.8f;
-            record.listDirtyMat = Look(i, "dirty");
-            record.listDoneMat = Look(i, "done");
-            record.listBubbleMat = Look(i, "bubble");
-        }
-        levels->listItemCollection[kFoam].isFoamLevel = true;
-        levels->listItemCollection[kRock].rockType = RockType::Square;
-        levels->listItemCollection[kSpecial].isSpecialLevel = true;
-        levels->listItemCollection[kGift].skinGiftBoxID = 3;
-        levels->listItemCollection[kDecor].decorItem = true;
-        levels->listItemCollection[kWhole].cleanPercent = 1.0f;
-        levels->OnValidate();
-        GameObject::Create("GameConfig")->AddComponent<GameConfig>()->itemCollectionData = levels;
-        data = GameObject::Create("GameData")->AddComponent<GameData>();
+        level = std::make_unique<LevelFixture>(
+            Catalogue(kCleanPercent, [](int i, ItemCollectionInfo& record) {
+                record.listDirtyMat = Look(i, "dirty");
+                record.listDoneMat = Look(i, "done");
+                record.listBubbleMat = Look(i, "bubble");
+            }));
+        data = level->data;
         flow = GameObject::Create("GameManager")->AddComponent<GameManager>();
         // The tests hand the flow its target themselves: its own level set-up (at Start) stays
         // out of the way.
@@ -99,9 +78,7 @@ protected:
         sprayer = gun->AddComponent<Sprayer>();
         cleaner = gun->AddComponent<Cleaner>();
         sprayer->cleaner = cleaner;
-        Cleaner::clean = 0.0f;
     }
-    void TearDown() override { Cleaner::clean = 0.0f; }
 
     // The level's item: a point cloud (local units) with a look switcher, as the flow's target.
     GameObject* MakeItem(const std::vector<glm::vec3>& vertices) {
@@ -144,6 +121,7 @@ protected:
     }
 
     Engine::Testing::TestWorld test;
+    std::unique_ptr<LevelFixture> level;
     GameData* data = nullptr;
     GameManager* flow = nullptr;
     Sprayer* sprayer = nullptr;
@@ -253,7 +231,7 @@ TEST_F(CleanerTest, NearWinStartsAboveNinetyFivePercentOfTheThresholdAndTheThres
         EXPECT_FLOAT_EQ(Cleaner::clean, static_cast<float>(c.cleanVertices) / 1000.0f);
         EXPECT_EQ(cleaner->countdownWin, c.countdown);
         EXPECT_EQ(cleaner->timeWinCountdown, 3.0f) << "the countdown runs in Update, not here";
-        EXPECT_EQ(Shown(), c.ended ? "0/done" : "99/start");
+        EXPECT_EQ(Shown(), c.ended ? "1/done" : "99/start");
     }
     EXPECT_FLOAT_EQ(Cleaner::CleanLevel(), 1.0f);
 }
@@ -277,7 +255,7 @@ TEST_F(CleanerTest, ThreeSecondsOfSprayingNearTheThresholdEndThePassAcrossABreak
     EXPECT_EQ(Shown(), "99/start");
     EXPECT_EQ(cleaner->timeWinCountdown, 0.25f);
     test.Step(1, dt);  // 3 s
-    EXPECT_EQ(Shown(), "0/done");
+    EXPECT_EQ(Shown(), "1/done");
     EXPECT_FALSE(cleaner->countdownWin);
 }
 
@@ -324,7 +302,7 @@ TEST_F(CleanerTest, AFoamLevelIsWashedTwiceFoamThenWater) {
     cleaner->ColorVertecis(glm::vec3(0.0f));  // the foam pass reaches the threshold
     EXPECT_EQ(gameOvers.count, 0) << "the foam pass does not end the level";
     EXPECT_EQ(flow->state.step, 1);
-    EXPECT_EQ(Shown(), "1/bubble");
+    EXPECT_EQ(Shown(), "2/bubble");
     EXPECT_EQ(cleaner->paint().cleanCount(), 0u);
     EXPECT_EQ(Cleaner::clean, 0.0f) << "the water pass counts from nothing";
     EXPECT_EQ(std::vector<glm::vec4>(MeshColors().begin(), MeshColors().end()),
@@ -333,7 +311,7 @@ TEST_F(CleanerTest, AFoamLevelIsWashedTwiceFoamThenWater) {
 
     cleaner->ColorVertecis(glm::vec3(0.0f));  // the water pass
     EXPECT_EQ(flow->state.step, 0);
-    EXPECT_EQ(Shown(), "1/done");
+    EXPECT_EQ(Shown(), "2/done");
     EXPECT_EQ(gameOvers.count, 1) << "the water pass ends the level, once";
     // The cleaner reports its passes; the flow switches the gun (there is none here).
     EXPECT_FALSE(test.log().Contains(Engine::LogLevel::Error, "is Null"));
@@ -344,12 +322,12 @@ TEST_F(CleanerTest, AFoamPassEndedByTheCountdownLeavesTheWaterPassItsRemainingTi
     sprayer->spraying = true;
     test.Step(12, 0.25);  // 3 s: the foam pass ends
     EXPECT_EQ(flow->state.step, 1);
-    EXPECT_EQ(Shown(), "1/bubble");
+    EXPECT_EQ(Shown(), "2/bubble");
     EXPECT_FALSE(cleaner->countdownWin);
     // The water pass is near the threshold at its first paint; the time already ran out.
     test.Step(1, 0.25);
     EXPECT_EQ(flow->state.step, 0);
-    EXPECT_EQ(Shown(), "1/done");
+    EXPECT_EQ(Shown(), "2/done");
 }
 
 TEST_F(CleanerTest, DoneWashCollectsOrdinaryItemsOnly) {

@@ -1,4 +1,5 @@
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayLevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,11 @@ using Halvek::UIManager::CanvasManager;
 using Halvek::UIManager::UIArgs;
 
 // The levels of the fixture's catalogue with something special; every other one is plain.
-constexpr int kFoamLevel = 3;
-constexpr int kRockLevel = 5;
-constexpr int kGiftLevel = 8;
-constexpr int kBigLevel = 9;
-constexpr int kGiftSkin = 2;
+constexpr int kFoamLevel = GameplayTest::kFoam;
+constexpr int kRockLevel = GameplayTest::kRock;
+constexpr int kGiftLevel = GameplayTest::kGift;
+constexpr int kBigLevel = GameplayTest::kBig;
+constexpr int kGiftSkin = GameplayTest::kGiftSkin;
 constexpr float kItemScale = 2.0f;
 
 // A popup that records what it was opened with (the star count for the victory popup).
@@ -71,8 +72,8 @@ class GameManagerTest : public ::testing::Test {
 protected:
     explicit GameManagerTest(bool adsOnStars = false)
         : ads(false, AdsTest::AdsFixture::DefaultApi(), RemoteGame(adsOnStars)) {
+        ResetRunStatics();
         GameData::SetListTotalSkinSource([] { return GameData::IdList{0, 1, 2, 3}; });
-        Halvek::EventDispatcher::ClearAllListener();
         Engine::World::BuildScope scope(ads.test.world());
         GameObject::Create("GameConfig")->AddComponent<GameConfig>()->itemCollectionData =
             Catalogue();
@@ -109,10 +110,7 @@ protected:
     }
     ~GameManagerTest() override {
         GameData::SetListTotalSkinSource({});
-        Halvek::EventDispatcher::ClearAllListener();
-        GameManager::OnGameStart.Clear();
-        GameManager::OnGameOver.Clear();
-        Cleaner::clean = 0.0f;
+        ResetRunStatics();
     }
 
     static Halvek::RemoteService::GameRemote RemoteGame(bool adsOnStars) {
@@ -121,23 +119,14 @@ protected:
         return game;
     }
 
+    // The shared catalogue with a threshold of 1 (the clean level stays the clean fraction, 0
+    // here) and the item on every record.
     static std::shared_ptr<ItemCollectionData> Catalogue() {
-        auto levels = std::make_shared<ItemCollectionData>();
-        levels->listItemCollection.resize(GameConfig::TotalLevel + 1);
         const Engine::PrefabRef item = Prefab("Item", [](GameObject& root) {
             root.transform()->SetLocalScale(glm::vec3(kItemScale));
         });
-        for (ItemCollectionInfo& record : levels->listItemCollection) {
-            // A threshold of 1 keeps the clean level at the clean fraction (0 here).
-            record.cleanPercent = 1.0f;
-            record.itemWash = item;
-        }
-        levels->listItemCollection[kFoamLevel].isFoamLevel = true;
-        levels->listItemCollection[kRockLevel].rockType = RockType::Vertical;
-        levels->listItemCollection[kGiftLevel].skinGiftBoxID = kGiftSkin;
-        levels->listItemCollection[kBigLevel].bigItem = true;
-        levels->OnValidate();
-        return levels;
+        return GameplayTest::Catalogue(
+            1.0f, [&](int, ItemCollectionInfo& record) { record.itemWash = item; });
     }
 
     void BuildRegistry() {

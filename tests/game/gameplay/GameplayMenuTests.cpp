@@ -21,6 +21,7 @@
 #include "game/config/GameConfig.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayLevelFixture.h"
 #include "game/gameplay/GameplayMenu.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerInput.h"
@@ -33,21 +34,7 @@ using Halvek::UIManager::CanvasManager;
 
 namespace {
 
-enum Level { kFirst = 0, kPlain = 1, kSpecial = 2, kRock = 3, kFoam = 4 };
-
-// Five levels, all to be cleaned to 0.8.
-std::shared_ptr<const ItemCollectionData> Catalogue() {
-    auto catalogue = std::make_shared<ItemCollectionData>();
-    catalogue->listItemCollection.resize(5);
-    for (ItemCollectionInfo& record : catalogue->listItemCollection) {
-        record.cleanPercent = 0.8f;
-    }
-    catalogue->listItemCollection[kSpecial].isSpecialLevel = true;
-    catalogue->listItemCollection[kRock].rockType = RockType::Square;
-    catalogue->listItemCollection[kFoam].isFoamLevel = true;
-    catalogue->OnValidate();
-    return catalogue;
-}
+using namespace GameplayTest;
 
 std::shared_ptr<const AnimatorController> StarMachine() {
     static const auto machine = [] {
@@ -120,18 +107,13 @@ GameplayMenu* BuildMenu(Transform* canvas) {
 class GameplayMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        level = std::make_unique<LevelFixture>();
         World::BuildScope scope(test.world());
-        auto* config = GameObject::Create("GameConfig")->AddComponent<GameConfig>();
-        config->itemCollectionData = Catalogue();
-        GameObject::Create("GameData")->AddComponent<GameData>();
         canvas = UiFactory::CreateCanvas("Canvas", {1080, 1920}, 0.0f);
         canvas->AddComponent<CanvasManager>();
         menu = BuildMenu(canvas->transform());
     }
-    void TearDown() override {
-        Cleaner::clean = 0.0f;
-        Haptics::ClearRecords();
-    }
+    void TearDown() override { Haptics::ClearRecords(); }
 
     // The screen opens again over level `index` (SetupStart runs on every opening).
     void Open(int index) {
@@ -149,6 +131,7 @@ protected:
     float MaskX() const { return menu->progressMask->localPosition().x; }
 
     Testing::TestWorld test;
+    std::unique_ptr<LevelFixture> level;
     GameObject* canvas = nullptr;
     GameplayMenu* menu = nullptr;
 };
@@ -206,8 +189,8 @@ TEST_F(GameplayMenuTest, OpeningSetsTheLevelTextTheStarRowAndTheFirstLevelHint) 
         bool hint;
     } cases[] = {
         {kFirst, "LEVEL 1", true, true},     {kPlain, "LEVEL 2", true, false},
-        {kSpecial, "LEVEL 3", false, false}, {kRock, "LEVEL 4", false, false},
-        {kFoam, "LEVEL 5", false, false},
+        {kSpecial, "LEVEL 6", false, false}, {kRock, "LEVEL 5", false, false},
+        {kFoam, "LEVEL 3", false, false},
     };
     for (const auto& c : cases) {
         menu->ActiveBlockClick(true);

@@ -37,6 +37,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayLevelFixture.h"
 #include "game/gameplay/PlayerInput.h"
 
 namespace {
@@ -89,10 +90,9 @@ class PlayerControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Screen::SetSize(540, static_cast<int>(kScreenHeight));
-        PlayerController::typeControlGun = 0;
+        level = std::make_unique<GameplayTest::LevelFixture>();
+        data = level->data;
         Engine::World::BuildScope scope(Engine::World::Current());
-        data = GameObject::Create("GameData")->AddComponent<GameData>();
-        BuildLevels();
         BuildAudio();
         flow = GameObject::Create("GameManager")->AddComponent<GameManager>();
         // The tests hand the flow its target and raise its notifications themselves: its own
@@ -152,19 +152,6 @@ protected:
         controller->aimUI = aim;
         input = GameObject::Create<Engine::UI::RectTransform>("TouchPanel", canvas->transform())
                     ->AddComponent<PlayerInput>();
-    }
-
-    void TearDown() override { PlayerController::typeControlGun = 0; }
-
-    void BuildLevels() {
-        auto levels = std::make_shared<ItemCollectionData>();
-        levels->listItemCollection.resize(3);
-        for (ItemCollectionInfo& record : levels->listItemCollection) {
-            record.cleanPercent = 0.8f;
-        }
-        levels->listItemCollection[1].isFoamLevel = true;
-        levels->OnValidate();
-        GameObject::Create("GameConfig")->AddComponent<GameConfig>()->itemCollectionData = levels;
     }
 
     void BuildAudio() {
@@ -278,6 +265,7 @@ protected:
 
     Engine::Testing::TestWorld test;
     const glm::vec2 middle{270.0f, 480.0f};
+    std::unique_ptr<GameplayTest::LevelFixture> level;
     GameData* data = nullptr;
     GameManager* flow = nullptr;
     Engine::Camera* camera = nullptr;
@@ -591,7 +579,7 @@ TEST_F(PlayerControllerCleanerTest, TheNearWinCountdownPausesUnlessTheStreamIsOn
 }
 
 TEST_F(PlayerControllerCleanerTest, TheFoamPassLeavesBubblesOnTheItemOnly) {
-    data->SetCurrentLevel(1);  // a foam level, in its foam pass
+    data->SetCurrentLevel(GameplayTest::kFoam);  // in its foam pass
     Hold({0.0f, 0.0f}, 30);
     EXPECT_FALSE(cleaner->listBubblePos.empty());
     for (const glm::vec3& bubble : cleaner->listBubblePos) {

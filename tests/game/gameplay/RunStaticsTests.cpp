@@ -1,0 +1,49 @@
+#include "game/gameplay/RunStatics.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Testing/TestWorld.h"
+#include "game/Canvas/TimeManager.h"
+#include "game/ads/API.h"
+#include "game/core/EventDispatcher.h"
+#include "game/gameplay/Cleaner.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/home/HomeManager.h"
+
+namespace {
+
+// What one run left in statics is gone when the next run starts.
+TEST(RunStatics, ANewRunStartsFromTheDefaults) {
+    Engine::Testing::TestWorld test;
+    HomeManager::startGame = true;
+    HomeManager::openGame = true;
+    HomeManager::isShowCollection = true;
+    API::isFirstOpenTime = true;
+    API::IsBannerShowing = true;
+    TimeManager::isPause = true;
+    Cleaner::clean = 0.7f;
+    PlayerController::typeControlGun = 2;
+    int calls = 0;
+    GameManager::OnGameStart += [&] { ++calls; };
+    Cleaner::OnWashDone += [&] { ++calls; };
+    Halvek::EventDispatcher::RegisterListener(
+        Halvek::EventID::DoneWash, [&](Engine::Component*, const std::any&) { ++calls; });
+
+    ResetRunStatics();
+
+    EXPECT_FALSE(HomeManager::startGame);
+    EXPECT_FALSE(HomeManager::openGame);
+    EXPECT_FALSE(HomeManager::isShowCollection);
+    EXPECT_FALSE(API::isFirstOpenTime);
+    EXPECT_FALSE(API::IsBannerShowing);
+    EXPECT_FALSE(TimeManager::isPause);
+    EXPECT_EQ(Cleaner::clean, 0.0f);
+    EXPECT_EQ(PlayerController::typeControlGun, 0);
+    GameManager::OnGameStart.Invoke();
+    Cleaner::OnWashDone.Invoke();
+    Halvek::EventDispatcher::PostEvent(Halvek::EventID::DoneWash, nullptr);
+    EXPECT_EQ(calls, 0) << "no listener of the last run is left";
+}
+
+}  // namespace
