@@ -406,10 +406,21 @@ const Pressable* ControlNamed(const std::vector<Pressable>& controls, std::strin
 
 }  // namespace
 
-Autoplay::PopupPress Autoplay::VictoryPress(VictoryPopup& /*popup*/,
+Autoplay::PopupPress Autoplay::VictoryPress(VictoryPopup& popup,
                                             const std::vector<Pressable>& controls) {
     if (rewards_.victoryPaid) {
-        return {PopupPress::Kind::Wait, {}, {}};  // the coins fly, then it closes
+        // A rewarded ad that did not play (none was ready) leaves the offer up and the popup
+        // open to taps again: the coins are then taken plainly.
+        const Engine::GameObject* blocker = popup.blockClickObj.Get();
+        const bool adRefused = rewards_.tripled && ControlNamed(controls, "RewardCoin") &&
+                               !(blocker && blocker->activeInHierarchy());
+        const Pressable* plain = adRefused ? ControlNamed(controls, "NoThanks") : nullptr;
+        if (!plain) {
+            return {PopupPress::Kind::Wait, {}, {}};  // the coins fly, then it closes
+        }
+        rewards_.tripled = false;
+        return {PopupPress::Kind::Press, plain->point,
+                "pressing \"No thanks\" (the rewarded ad did not play)"};
     }
     const VictoryPick pick = ChooseVictory(victories_, settings_.seed);
     const Pressable* button =
