@@ -22,6 +22,7 @@
 #include "game/home/AddItemEffectManager.h"
 #include "game/home/CurrencyManager.h"
 #include "game/home/ToastMgr.h"
+#include "game/promotion/MoregameManager.h"
 #include "game/rewards/RewardPopupBase.h"
 
 namespace Shinebox {
@@ -100,6 +101,17 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
         // The gift box of a won gift level (gun 2), closed, and opened.
         {"GiftBoxPopup", [](CanvasManager& registry) { return OpenGift(registry, false); }},
         {"GiftBoxPopupOpen", [](CanvasManager& registry) { return OpenGift(registry, true); }},
+        // The promotion of the featured game (its picture must have downloaded: run with a
+        // --remote-config whose moregameInfor list has one), also on a first run.
+        {"MoregameFull",
+         [](CanvasManager& /*registry*/) {
+             if (!MoregameManager::IsInstanceValid()) {
+                 return false;
+             }
+             bool shown = true;
+             MoregameManager::Instance()->ShowMoregameFull([&shown](bool ok) { shown = ok; }, true);
+             return shown;
+         }},
         {"Toast",
          [](CanvasManager& /*registry*/) {
              ToastMgr* toasts = ToastMgr::TryInstance();
