@@ -24,6 +24,7 @@
 #include "game/home/ToastMgr.h"
 #include "game/promotion/MoregameManager.h"
 #include "game/rewards/RewardPopupBase.h"
+#include "game/rewards/SpinPopup.h"
 
 namespace Shinebox {
 namespace {
@@ -111,6 +112,18 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
              bool shown = true;
              MoregameManager::Instance()->ShowMoregameFull([&shown](bool ok) { shown = ok; }, true);
              return shown;
+         }},
+        {"SpinTurning",
+         [](CanvasManager& registry) {
+             // The lucky wheel a moment after its free spin was pressed.
+             if (GameData* data = GameData::TryInstance()) {
+                 data->SetCanSpin(true);
+             }
+             auto* popup = registry.Push<SpinPopup>(eUIName::SpinPopup);
+             if (popup) {
+                 popup->FreeSpinClick();
+             }
+             return popup != nullptr;
          }},
         {"Toast",
          [](CanvasManager& /*registry*/) {

@@ -5,6 +5,7 @@
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/RareRelicPopupLayout.h"
 #include "content/canvas/RewardPopupLayouts.h"
+#include "content/canvas/SpinPopupLayout.h"
 #include "content/canvas/VictoryPopupLayout.h"
 #include "content/home/HomeScreens.h"
 #include "engine/Animation/Animator.h"
@@ -134,6 +135,7 @@ void RegisterCanvasContent() {
     Resources::Register<Prefab>(kRewardPopupPath, MakeRewardPopupTemplate());
     Resources::Register<Prefab>(kMoreCoinPopupPath, MakeMoreCoinPopupTemplate());
     Resources::Register<Prefab>(kBreakAdsPopupPath, MakeBreakAdsPopupTemplate());
+    Resources::Register<Prefab>(kSpinPopupPath, MakeSpinPopupTemplate());
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -155,6 +157,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"RewardPopup", {eUIType::Popup, kRewardPopupPath}});
     table->Serializers.push_back({"MoreCoin", {eUIType::Popup, kMoreCoinPopupPath}});
     table->Serializers.push_back({"BreakAdsPopup", {eUIType::Popup, kBreakAdsPopupPath}});
+    table->Serializers.push_back({"SpinPopup", {eUIType::Popup, kSpinPopupPath}});
     return table;
 }
 

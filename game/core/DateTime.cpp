@@ -68,7 +68,19 @@ DateTime DateTime::UtcNow() {
     return DateTime(UnixEpochTicks + UnixTicksNow());
 }
 
+static std::function<DateTime()>& NowSource() {
+    static std::function<DateTime()> source;
+    return source;
+}
+
+void DateTime::SetNowSource(std::function<DateTime()> source) {
+    NowSource() = std::move(source);
+}
+
 DateTime DateTime::Now() {
+    if (const auto& source = NowSource()) {
+        return source();
+    }
     const std::int64_t unixTicks = UnixTicksNow();
     const std::time_t seconds = static_cast<std::time_t>(unixTicks / kTicksPerSecond);
     std::tm local{};

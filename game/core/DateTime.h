@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Halvek {
@@ -40,6 +41,9 @@ public:
     // The current time on this device's clock, in local time and in UTC.
     static DateTime Now();
     static DateTime UtcNow();
+    // Replaces the device clock that Now() reads (tests and QA step a wall clock of their own);
+    // an empty function restores the device clock. Main thread only.
+    static void SetNowSource(std::function<DateTime()> source);
 
     std::int64_t Ticks() const { return ticks_; }
     int Year() const;
