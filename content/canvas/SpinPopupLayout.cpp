@@ -106,8 +106,9 @@ PickerWheel* BuildWheel(RectTransform* content) {
 void BuildSpinPopup(GameObject& root) {
     Halvek::UIManager::CanvasManager::SetFullRect(&root);
     Dim(root, 0.78f);
+    RectTransform* holder = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
     RectTransform* content =
-        Panel(root, {1000, 1560}, {0, 20}, kTitle, {0.98f, 0.45f, 0.35f, 1.0f});
+        Panel(holder, {1000, 1560}, {0, 20}, kTitle, {0.98f, 0.45f, 0.35f, 1.0f});
     PickerWheel* wheel = BuildWheel(content);
 
     // The progress bar: six spins fill it.

@@ -9,6 +9,7 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/Utility.h"
 #include "game/rewards/RewardFlow.h"
+#include "game/rewards/RewardPopupBase.h"
 
 namespace {
 
@@ -104,6 +105,14 @@ std::optional<int> PrizeGrant::UnlockRandomLocked(ItemResourceType kind) {
 
 void PrizeGrant::ShowReward(ItemResourceType kind, int value, Engine::Action next,
                             Engine::Component* owner, std::string_view who) {
+    using Halvek::UIManager::CanvasManager;
+    if (RewardFlow::HasScreen(eUIName::RewardPopup)) {
+        if (auto* popup = CanvasManager::Instance()->Push<RewardPopupBase>(eUIName::RewardPopup)) {
+            popup->Reward(kind, value, false, false);
+            popup->SetNext(std::move(next));
+            return;
+        }
+    }
     RewardFlow::WarnOnce(std::string(who) +
                          ": there is no reward popup yet; the prize is paid at once");
     switch (kind) {
@@ -111,8 +120,8 @@ void PrizeGrant::ShowReward(ItemResourceType kind, int value, Engine::Action nex
             RewardFlow::FlyCoins(owner, nullptr, nullptr, value, std::move(next));
             return;
         case ItemResourceType::Diamond:
-            RewardFlow::FlyDiamonds(value);
-            break;
+            RewardFlow::FlyDiamonds(owner, value, std::move(next));
+            return;
         case ItemResourceType::Gun:
             UnlockRandomLocked(ItemResourceType::Gun);
             break;

@@ -28,8 +28,8 @@ public:
     static void Unlock(ItemResourceType kind, int id);
 
     // Shows the prize in the shared reward popup (Reward(kind, value, false, false)) and runs
-    // `next` once the popup is gone. Until that popup is in the game, coins, diamonds and a
-    // random locked gun are paid at once instead (warned once in `who`'s name) and `next` runs
+    // `next` once the popup is gone. Where the registry has no reward popup, coins, diamonds and
+    // a random locked gun are paid at once instead (warned once in `who`'s name) and `next` runs
     // once the coins have been counted (`owner` carries that wait).
     static void ShowReward(ItemResourceType kind, int value, Engine::Action next,
                            Engine::Component* owner, std::string_view who);

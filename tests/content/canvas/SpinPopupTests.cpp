@@ -6,6 +6,7 @@
 #include "engine/UI/Text.h"
 #include "game/core/DateTime.h"
 #include "game/rewards/PieceController.h"
+#include "game/rewards/RewardPopupBase.h"
 #include "game/rewards/SpinPopup.h"
 
 namespace {
@@ -27,8 +28,7 @@ std::shared_ptr<SpinConfigResources> OnePiece(Type type, Kit::CurrencyType curre
     return asset;
 }
 
-// The wheel popup over the level, a wall clock the test moves, and no reward popup yet (prizes
-// are paid at once).
+// The wheel popup over the level and a wall clock the test moves.
 class SpinPopupTest : public GamePlayFixture {
 protected:
     void SetUp() override {
@@ -55,13 +55,28 @@ protected:
         EXPECT_TRUE(test.StepUntil([&] { return !popup->isShowing(); }, 120));
     }
 
-    // Presses the shown spin button and waits until the wheel has stopped and the prizes (paid
-    // at once) have been counted.
+    // Presses the shown spin button, waits until the wheel has stopped, and collects what the
+    // reward popups that follow offer (the prize, then the progress bonus when there is one).
     void SpinWith(SpinPopup* popup, Engine::UI::Button* button) {
         Engine::Testing::Click(test, button->gameObject());
         ASSERT_TRUE(popup->wheel->IsSpinning());
         ASSERT_TRUE(test.StepUntil([&] { return !popup->wheel->IsSpinning(); }, 10 * 60));
-        test.RunFor(6.0);
+        CollectRewards();
+    }
+
+    // Collects every reward popup that opens within a second of the last one going.
+    void CollectRewards() {
+        auto* registry = CanvasManager::Instance();
+        while (test.StepUntil([&] { return registry->IsShowing(eUIName::RewardPopup); }, 60)) {
+            test.RunFor(0.5);
+            auto* reward = registry->FindEnabling<RewardPopupBase>(eUIName::RewardPopup);
+            Engine::UI::Button* collect = reward->btn_collect->gameObject()->activeInHierarchy()
+                                              ? reward->btn_collect.Get()
+                                              : reward->btn_collectSkin.Get();
+            Engine::Testing::Click(test, collect->gameObject());
+            ASSERT_TRUE(test.StepUntil([&] { return !reward->isShowing(); }, 10 * 60));
+            ++collected;
+        }
     }
 
     static bool Shown(Engine::Component* component) {
@@ -69,6 +84,7 @@ protected:
     }
 
     DateTime now{2027, 3, 10, 12, 0, 0};
+    int collected = 0;
 };
 
 TEST_F(SpinPopupTest, TheFreeSpinComesBackAfterItsCooldownCountedOnTheWallClock) {
@@ -87,7 +103,8 @@ TEST_F(SpinPopupTest, TheFreeSpinComesBackAfterItsCooldownCountedOnTheWallClock)
     Close(popup);
     // The spin's seconds while the popup was shown are counted already.
     const float atClose = data->CountDownTimeSpin();
-    EXPECT_NEAR(atClose, 3600.0f - 15.0f, 2.0f);
+    EXPECT_GT(atClose, 3600.0f - 30.0f);
+    EXPECT_LT(atClose, 3600.0f);
 
     // Away 30 minutes (the countdown stands still while the popup is closed).
     now = now + TimeSpan::FromSeconds(30 * 60);
@@ -129,7 +146,7 @@ TEST_F(SpinPopupTest, AnAdSpinSpinsWithoutRestartingTheCountdown) {
     Engine::Testing::Click(test, ShownAd()->closeButton->gameObject());
     ASSERT_TRUE(test.StepUntil([&] { return popup->wheel->IsSpinning(); }, 120));
     ASSERT_TRUE(test.StepUntil([&] { return !popup->wheel->IsSpinning(); }, 10 * 60));
-    test.RunFor(3.0);
+    CollectRewards();
     EXPECT_EQ(data->Coin(), coins + 50);
     EXPECT_LT(data->CountDownTimeSpin(), left) << "the countdown went on";
     EXPECT_EQ(data->ProgressSpinRewardCurrentCount(), 2);
