@@ -94,7 +94,12 @@ void MoregameManager::LoadMoregame() {
     try {
         std::string text = RemoteText();
         std::erase(text, '\r');
-        API::ApiDebug(std::string(kRemoteKey) + " : " + text.substr(0, 512));
+        // One diagnostic line, however the outside text is laid out.
+        std::string line = text.substr(0, 512);
+        std::replace_if(
+            line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; },
+            ' ');
+        API::ApiDebug(std::string(kRemoteKey) + " : " + line);
         std::vector<std::string> warnings;
         ::MoregameInfors parsed = MoregameListReader::ReadMoregameInfors(text, warnings);
         for (std::size_t i = 0; i < warnings.size() && i < kMaxWarningLines; ++i) {

@@ -9,6 +9,7 @@
 #include "engine/Platform/Application.h"
 #include "game/Canvas/CanvasServiceHooks.h"
 #include "game/ads/AppOpenAdManager.h"
+#include "game/ads/DirectAdsManager.h"
 
 namespace {
 
@@ -156,6 +157,31 @@ TEST(AppOpenAdManager, FailedLoadsStepThroughTheIdsAndStartOver) {
     EXPECT_TRUE(ads.ads.test.log().Contains(
         Engine::LogLevel::Info, "AppOpenAdManager: No ads found for placement: app_open_ads"));
     AdsTest::ExpectGameFree(*ads.ads.api());
+}
+
+// With the direct network as the main one, its adapter starts the network and the app-open
+// loading; the app-open ads do not start the network a second time.
+TEST(AppOpenAdManager, WithTheDirectNetworkItsAdapterStartsTheLoading) {
+    AdsFixture ads(/*device=*/true);
+    AdSimulation::Get().SetAllSettings(Network(0.0));
+    ads.api()->halvekSettings = AdsTest::NetworkSettings(MediationType::DirectNetwork);
+    AppOpenAdManager* appOpen = nullptr;
+    {
+        Engine::World::BuildScope scope(ads.test.world());
+        appOpen = Engine::GameObject::Create("AppOpenAdManager")->AddComponent<AppOpenAdManager>();
+        ads.api()->adsManager =
+            Engine::GameObject::Create("Direct")->AddComponent<DirectAdsManager>();
+    }
+    ads.Start();
+    CallHook(CanvasServiceHooks::closeAppOpenLaunchWindow);
+    Pump(ads.test, 0.5);
+    EXPECT_TRUE(appOpen->IsAdAvailable());
+    int starts = 0;
+    for (const auto& line : ads.test.log().Lines()) {
+        starts += line.text.find("Direct ad network: initialising") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(starts, 1);
+    CanvasServiceHooks::Reset();
 }
 
 }  // namespace
