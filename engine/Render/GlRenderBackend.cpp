@@ -602,6 +602,7 @@ void GlRenderBackend::UseProgram(GLuint program) {
     if (program_ != program) {
         glUseProgram(program);
         program_ = program;
+        ++stats_.shaderSwitches;
     }
 }
 
@@ -714,6 +715,8 @@ void GlRenderBackend::BeginPass(const PassCommand& pass) {
             glUniform4fv(gradient_.zenith, 1, &pass.clearTopColor.x);
             glBindVertexArray(emptyVertexArray_);
             glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats_.drawCalls;
+            stats_.triangles += 1;
             glEnable(GL_DEPTH_TEST);
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
@@ -763,12 +766,14 @@ void GlRenderBackend::DrawMesh(const DrawMeshCommand& draw) {
     glUniform1f(p.hasTexture, m.texture ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureHandle(m.texture.get()));
+    ++stats_.textureBinds;
     if (m.kind == MaterialKind::Washable || m.kind == MaterialKind::Foam) {
         glUniform4fv(p.grimeColor, 1, &m.grimeColor.x);
         glUniform1f(p.grimeScale, m.grimeScale);
         glUniform1f(p.hasGrimeTexture, m.grimeTexture ? 1.0f : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, TextureHandle(m.grimeTexture.get()));
+        ++stats_.textureBinds;
         glActiveTexture(GL_TEXTURE0);
     } else if (m.kind == MaterialKind::Finished) {
         glUniform4fv(p.sheenColor, 1, &m.sheenColor.x);
@@ -791,6 +796,8 @@ void GlRenderBackend::DrawMesh(const DrawMeshCommand& draw) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.firstIndex) *
                                                  sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<long>(range.indexCount / 3);
 }
 
 void GlRenderBackend::DrawShadow(const ContactShadowCommand& shadow) {
@@ -811,6 +818,8 @@ void GlRenderBackend::DrawShadow(const ContactShadowCommand& shadow) {
     glPolygonOffset(-1.0f, -2.0f);
     glBindVertexArray(quadVertexArray_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -881,6 +890,9 @@ void GlRenderBackend::DrawInterface(const UiDrawList& list) {
             glUniform1f(interface_.alphaMask, alphaMask ? 1.0f : 0.0f);
         }
         glBindTexture(GL_TEXTURE_2D, TextureHandle(command.texture));
+        ++stats_.textureBinds;
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(command.indexCount / 3);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<std::uintptr_t>(command.firstIndex) *
@@ -890,6 +902,7 @@ void GlRenderBackend::DrawInterface(const UiDrawList& list) {
 }
 
 void GlRenderBackend::Execute(const RenderCommandList& list, const RenderFrameInfo& frame) {
+    stats_ = RenderStats{};
     time_ = frame.time;
     screenStarted_ = false;
     targetsStarted_.clear();

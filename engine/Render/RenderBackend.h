@@ -19,6 +19,15 @@ struct RenderFrameInfo {
     std::uint64_t frame = 0;
 };
 
+// What a back end asked of the device in one frame (Execute): draw calls, the triangles they
+// drew, texture binds for drawing (uploads not counted) and shader program switches.
+struct RenderStats {
+    int drawCalls = 0;
+    long triangles = 0;
+    int textureBinds = 0;
+    int shaderSwitches = 0;
+};
+
 // The device side of rendering: executes a frame's command list. The renderer (front end)
 // decides what to draw; a back end only draws it. Back ends own the device copies of meshes and
 // textures they upload (tracked through the objects' GpuState) and free them when the object
@@ -36,6 +45,9 @@ public:
     // back end produces no pixels.
     virtual bool ReadScreenPixels(int width, int height, std::vector<std::uint8_t>& rgba);
 
+    // The last executed frame's work; zeros for a back end that draws nothing.
+    const RenderStats& lastFrameStats() const { return stats_; }
+
     // True when this back end holds a copy of `mesh`'s current geometry.
     bool HasCurrentGeometry(const Mesh& mesh) const;
 
@@ -44,6 +56,8 @@ public:
     void Release(Texture::GpuState& state);
 
 protected:
+    RenderStats stats_;
+
     // Marks `state` as owned by this back end (releasing it from a previous owner first).
     void Adopt(Mesh::GpuState& state);
     void Adopt(Texture::GpuState& state);

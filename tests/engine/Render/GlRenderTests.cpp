@@ -107,6 +107,28 @@ TEST_F(GlRenderTest, RedQuadOnBlueClear) {
     EXPECT_TRUE(Is(Pixel(32, 32 + 14), 0, 0, 255));
 }
 
+TEST_F(GlRenderTest, FrameStatsCountTheDrawsTrianglesBindsAndProgramSwitches) {
+    AddCamera({0, 0, 1, 1});
+    auto lit = std::make_shared<Material>(MaterialKind::Lit, glm::vec4(1, 0, 0, 1));
+    auto unlit = std::make_shared<Material>(MaterialKind::Unlit, glm::vec4(0, 1, 0, 1));
+    for (int i = 0; i < 3; ++i) {
+        AddQuad(lit, Primitives::Box({0.3f, 0.3f, 0.3f}))
+            ->transform()
+            ->SetPosition({-1.0f + static_cast<float>(i), 0.5f, 0.0f});
+    }
+    AddQuad(unlit, Primitives::Quad({0.5f, 0.5f}))->transform()->SetPosition({0, -1, 0});
+    test.Step();
+    const RenderStats& stats = renderer->backend().lastFrameStats();
+    EXPECT_EQ(stats.drawCalls, 4);
+    EXPECT_EQ(stats.triangles, 3 * 12 + 2);
+    EXPECT_EQ(stats.textureBinds, 4);    // one texture unit per draw (white when untextured)
+    EXPECT_GE(stats.shaderSwitches, 2);  // the lit and the unlit program
+    EXPECT_LE(stats.shaderSwitches, 3);
+    // The next frame counts afresh.
+    test.Step();
+    EXPECT_EQ(renderer->backend().lastFrameStats().drawCalls, 4);
+}
+
 TEST_F(GlRenderTest, WashableShowsGrimeWhereTheVertexColourIsRedUntilPaintedGreen) {
     AddCamera({1, 1, 1, 1});
     auto mesh = Primitives::Plane({2.4f, 2.4f}, 16);
