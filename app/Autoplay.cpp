@@ -66,11 +66,11 @@ constexpr double kTapAfter = 6.0;
 constexpr double kMissingGrace = 2.0;
 
 GameManager* LiveFlow() {
-    return Engine::World::Current().FindObjectOfType<GameManager>();
+    return LiveObjectOfType<GameManager>();
 }
 
 GameplayMenu* ShownMenu() {
-    return Engine::World::Current().FindObjectOfType<GameplayMenu>();
+    return LiveObjectOfType<GameplayMenu>();
 }
 
 std::optional<glm::vec2> Project(const Engine::Camera& camera, const glm::vec3& world) {
@@ -88,8 +88,7 @@ bool OnScreen(const glm::vec2& point) {
 }
 
 std::size_t RemoteSkinCount() {
-    const auto* remote =
-        Engine::World::Current().FindObjectOfType<Halvek::RemoteService::RemoteConfigManager>();
+    const auto* remote = LiveObjectOfType<Halvek::RemoteService::RemoteConfigManager>();
     return remote ? remote->GetSkinConfig()->ListTotalSkin.size() : 0;
 }
 
@@ -160,8 +159,7 @@ std::string LevelName(int index) {
 std::string DescribePopups() {
     std::string text;
     const std::vector<Pressable> pressables = VisiblePressables();
-    for (Halvek::UIManager::BaseUI* screen :
-         Engine::World::Current().FindObjectsOfType<Halvek::UIManager::BaseUI>()) {
+    for (Halvek::UIManager::BaseUI* screen : LiveObjectsOfType<Halvek::UIManager::BaseUI>()) {
         if (dynamic_cast<GameplayMenu*>(screen)) {
             continue;
         }
@@ -305,7 +303,7 @@ bool Autoplay::Finished() const {
 
 bool Autoplay::CloseAd() {
     bool adUp = false;
-    for (AdsFake* ad : Engine::World::Current().FindObjectsOfType<AdsFake>()) {
+    for (AdsFake* ad : LiveObjectsOfType<AdsFake>()) {
         if (ad->gameObject()->name().find("Banner") != std::string::npos) {
             continue;
         }
@@ -320,8 +318,7 @@ bool Autoplay::CloseAd() {
         }
     }
     // The full-screen promotion of the operator's other games closes like an ad.
-    for (MoreGameFullManager* promotion :
-         Engine::World::Current().FindObjectsOfType<MoreGameFullManager>()) {
+    for (MoreGameFullManager* promotion : LiveObjectsOfType<MoreGameFullManager>()) {
         adUp = true;
         Engine::UI::Button* close = promotion->closeBtn.Get();
         if (!close || !close->gameObject()->activeInHierarchy()) {
@@ -341,8 +338,7 @@ bool Autoplay::CloseAd() {
 
 bool Autoplay::PressPopupButton() {
     std::vector<Halvek::UIManager::BaseUI*> popups;
-    for (Halvek::UIManager::BaseUI* screen :
-         Engine::World::Current().FindObjectsOfType<Halvek::UIManager::BaseUI>()) {
+    for (Halvek::UIManager::BaseUI* screen : LiveObjectsOfType<Halvek::UIManager::BaseUI>()) {
         if (!dynamic_cast<GameplayMenu*>(screen)) {
             popups.push_back(screen);
         }
@@ -492,8 +488,7 @@ bool Autoplay::TapShell() {
     if (!camera) {
         return false;
     }
-    for (CrackObjectController* shell :
-         Engine::World::Current().FindObjectsOfType<CrackObjectController>()) {
+    for (CrackObjectController* shell : LiveObjectsOfType<CrackObjectController>()) {
         if (!shell->canTap) {
             continue;
         }
@@ -574,8 +569,7 @@ void Autoplay::Play(GameManager& flow) {
             fmt::format("clean {:.3f} of {:.3f}", Cleaner::clean,
                         flow.LevelRecord() ? flow.LevelRecord()->cleanPercent : 0.0f);
         if (level_.kind == LevelKind::Rock) {
-            const HammerController* hammer =
-                Engine::World::Current().FindObjectOfType<HammerController>(true);
+            const HammerController* hammer = LiveObjectOfType<HammerController>(true);
             state += fmt::format(", smashing {}, hammer {}, strikes {}", flow.isSmashingEgg,
                                  hammer && hammer->isActiveAndEnabled() ? "shown" : "hidden",
                                  hammer ? hammer->currCrackCount : -1);
@@ -608,8 +602,7 @@ void Autoplay::Play(GameManager& flow) {
         return;
     }
     if (level_.kind == LevelKind::Rock && flow.isSmashingEgg) {
-        const HammerController* hammer =
-            Engine::World::Current().FindObjectOfType<HammerController>();
+        const HammerController* hammer = LiveObjectOfType<HammerController>();
         if (hammer && hammer->currCrackCount < kStrikesToFree) {
             Hammer();
             return;
@@ -658,9 +651,8 @@ void Autoplay::Hammer() {
 }
 
 void Autoplay::Wash(GameManager& flow, GameplayMenu& menu) {
-    auto& world = Engine::World::Current();
-    PlayerController* gun = world.FindObjectOfType<PlayerController>();
-    Cleaner* cleaner = world.FindObjectOfType<Cleaner>();
+    PlayerController* gun = LiveObjectOfType<PlayerController>();
+    Cleaner* cleaner = LiveObjectOfType<Cleaner>();
     PlayerInput* input = menu.playerInput.Get();
     Engine::Camera* camera =
         gun && gun->mainCamera ? gun->mainCamera.Get() : Engine::Camera::main();

@@ -68,8 +68,7 @@ std::optional<glm::vec2> PressPointOf(Engine::GameObject* element) {
 std::vector<Pressable> VisiblePressables() {
     std::vector<Pressable> found;
     Engine::UI::Canvas::ForceUpdateCanvases();
-    for (Engine::UI::Selectable* control :
-         Engine::World::Current().FindObjectsOfType<Engine::UI::Selectable>()) {
+    for (Engine::UI::Selectable* control : LiveObjectsOfType<Engine::UI::Selectable>()) {
         if (!control->isActiveAndEnabled() || !control->IsInteractable()) {
             continue;
         }

@@ -249,6 +249,7 @@ GameObject* World::CreateGameObject(std::string name, std::unique_ptr<Transform>
 }
 
 void World::RegisterComponent(Component* component) {
+    ++findableVersion_;
     component->updateIndex_ = components_.size();
     components_.push_back(component);
 }
@@ -364,6 +365,7 @@ World::BuildScope::~BuildScope() {
 }
 
 void World::CloseBuildScope() {
+    ++findableVersion_;
     // Wake everything built, in creation order; objects built while waking join the same pass.
     for (std::size_t i = 0; i < pendingBuilt_.size(); ++i) {
         pendingBuilt_[i]->building_ = false;

@@ -171,6 +171,9 @@ public:
 
     // Hierarchy order changes (UI draw order follows it).
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Grows whenever components may have become findable (registered, or their objects' build
+    // finished): a cached lookup is complete while it stays the same.
+    std::uint64_t findableVersion() const { return findableVersion_; }
 
     // Internal hooks used by GameObject, Component and Transform.
     void OnParentChanged(GameObject* object, GameObject* newParent);
@@ -229,6 +232,7 @@ private:
     bool hasFocus_ = true;
     bool quitRequested_ = false;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t findableVersion_ = 0;
     World* previous_ = nullptr;
 };
 
