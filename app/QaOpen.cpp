@@ -1,5 +1,7 @@
 #include "app/QaOpen.h"
 
+#include "app/QaHome.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -36,9 +38,13 @@ constexpr double kSettleSeconds = 0.5;  // after GamePlay is up, before the scre
 
 // The arguments a screen is opened with; a screen without a line is opened with none.
 const std::map<std::string, std::function<UIArgs()>, std::less<>>& DefaultArguments() {
-    static const std::map<std::string, std::function<UIArgs()>, std::less<>> table{
-        {"WinPopup", [] { return UIArgs{3}; }},  // three stars
-    };
+    static const std::map<std::string, std::function<UIArgs()>, std::less<>> table = [] {
+        std::map<std::string, std::function<UIArgs()>, std::less<>> rows{
+            {"WinPopup", [] { return UIArgs{3}; }},  // three stars
+        };
+        AddHomeQaArguments(rows);
+        return rows;
+    }();
     return table;
 }
 
@@ -67,73 +73,80 @@ bool OpenGift(CanvasManager& registry, bool open) {
 
 // The QA views that are not registry screens (and screens that need more than arguments).
 const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& Views() {
-    static const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>> views{
-        {"CoinFlight",
-         [](CanvasManager& registry) {
-             // Over the bare room, as between two screens.
-             registry.Pop(eUIType::Menu);
-             CurrencyBar(registry);
-             AddItemEffectManager* effects = AddItemEffectManager::TryInstance();
-             if (!effects) {
-                 return false;
-             }
-             // A victory's 150 coins, as the result popups pay them.
-             effects->ShowItemsUI(ItemResourceType::Coin, 150, 20, 1, 1, 0, 0, 0.1f, 1.0f, nullptr,
-                                  nullptr, true, true);
-             return true;
-         }},
-        // The reward popup as the daily reward pushes it (150 coins), and with a new gun.
-        {"RewardPopup",
-         [](CanvasManager& registry) {
-             auto* popup = registry.Push<RewardPopupBase>(eUIName::RewardPopup);
-             if (popup) {
-                 popup->Reward(ItemResourceType::Coin, 150, false, false);
-             }
-             return popup != nullptr;
-         }},
-        {"RewardPopupGun",
-         [](CanvasManager& registry) {
-             auto* popup = registry.Push<RewardPopupBase>(eUIName::RewardPopup);
-             if (popup) {
-                 popup->Reward(ItemResourceType::Gun, 2, false, true);
-             }
-             return popup != nullptr;
-         }},
-        // The gift box of a won gift level (gun 2), closed, and opened.
-        {"GiftBoxPopup", [](CanvasManager& registry) { return OpenGift(registry, false); }},
-        {"GiftBoxPopupOpen", [](CanvasManager& registry) { return OpenGift(registry, true); }},
-        // The promotion of the featured game (its picture must have downloaded: run with a
-        // --remote-config whose moregameInfor list has one), also on a first run.
-        {"MoregameFull",
-         [](CanvasManager& /*registry*/) {
-             if (!MoregameManager::IsInstanceValid()) {
-                 return false;
-             }
-             bool shown = true;
-             MoregameManager::Instance()->ShowMoregameFull([&shown](bool ok) { shown = ok; }, true);
-             return shown;
-         }},
-        {"SpinTurning",
-         [](CanvasManager& registry) {
-             // The lucky wheel a moment after its free spin was pressed.
-             if (GameData* data = GameData::TryInstance()) {
-                 data->SetCanSpin(true);
-             }
-             auto* popup = registry.Push<SpinPopup>(eUIName::SpinPopup);
-             if (popup) {
-                 popup->FreeSpinClick();
-             }
-             return popup != nullptr;
-         }},
-        {"Toast",
-         [](CanvasManager& /*registry*/) {
-             ToastMgr* toasts = ToastMgr::TryInstance();
-             if (toasts) {
-                 toasts->Show("SUCCESS REWARD");
-             }
-             return toasts != nullptr;
-         }},
-    };
+    static const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>> views =
+        [] {
+            std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>> rows{
+                {"CoinFlight",
+                 [](CanvasManager& registry) {
+                     // Over the bare room, as between two screens.
+                     registry.Pop(eUIType::Menu);
+                     CurrencyBar(registry);
+                     AddItemEffectManager* effects = AddItemEffectManager::TryInstance();
+                     if (!effects) {
+                         return false;
+                     }
+                     // A victory's 150 coins, as the result popups pay them.
+                     effects->ShowItemsUI(ItemResourceType::Coin, 150, 20, 1, 1, 0, 0, 0.1f, 1.0f,
+                                          nullptr, nullptr, true, true);
+                     return true;
+                 }},
+                // The reward popup as the daily reward pushes it (150 coins), and with a new gun.
+                {"RewardPopup",
+                 [](CanvasManager& registry) {
+                     auto* popup = registry.Push<RewardPopupBase>(eUIName::RewardPopup);
+                     if (popup) {
+                         popup->Reward(ItemResourceType::Coin, 150, false, false);
+                     }
+                     return popup != nullptr;
+                 }},
+                {"RewardPopupGun",
+                 [](CanvasManager& registry) {
+                     auto* popup = registry.Push<RewardPopupBase>(eUIName::RewardPopup);
+                     if (popup) {
+                         popup->Reward(ItemResourceType::Gun, 2, false, true);
+                     }
+                     return popup != nullptr;
+                 }},
+                // The gift box of a won gift level (gun 2), closed, and opened.
+                {"GiftBoxPopup", [](CanvasManager& registry) { return OpenGift(registry, false); }},
+                {"GiftBoxPopupOpen",
+                 [](CanvasManager& registry) { return OpenGift(registry, true); }},
+                // The promotion of the featured game (its picture must have downloaded: run with a
+                // --remote-config whose moregameInfor list has one), also on a first run.
+                {"MoregameFull",
+                 [](CanvasManager& /*registry*/) {
+                     if (!MoregameManager::IsInstanceValid()) {
+                         return false;
+                     }
+                     bool shown = true;
+                     MoregameManager::Instance()->ShowMoregameFull(
+                         [&shown](bool ok) { shown = ok; }, true);
+                     return shown;
+                 }},
+                {"SpinTurning",
+                 [](CanvasManager& registry) {
+                     // The lucky wheel a moment after its free spin was pressed.
+                     if (GameData* data = GameData::TryInstance()) {
+                         data->SetCanSpin(true);
+                     }
+                     auto* popup = registry.Push<SpinPopup>(eUIName::SpinPopup);
+                     if (popup) {
+                         popup->FreeSpinClick();
+                     }
+                     return popup != nullptr;
+                 }},
+                {"Toast",
+                 [](CanvasManager& /*registry*/) {
+                     ToastMgr* toasts = ToastMgr::TryInstance();
+                     if (toasts) {
+                         toasts->Show("SUCCESS REWARD");
+                     }
+                     return toasts != nullptr;
+                 }},
+            };
+            AddHomeQaViews(rows);
+            return rows;
+        }();
     return views;
 }
 

@@ -1,5 +1,6 @@
 #include "game/home/CollectionManager.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/Core/GameObject.h"
@@ -20,6 +21,19 @@ int CollectionManager::SlotCount(int cabinetIndex) {
     return counts[static_cast<std::size_t>(cabinetIndex)];
 }
 
+void CollectionManager::RefreshIfChanged() {
+    const GameData* data = GameData::TryInstance();
+    if (!data) {
+        return;
+    }
+    const auto& collected = data->ListItemCollectedID();
+    if (laidOutCabinets_ != data->CabinetCollectionCount() ||
+        !std::equal(collected.begin(), collected.end(), laidOutItems_.begin(),
+                    laidOutItems_.end())) {
+        SetupCabinet();
+    }
+}
+
 void CollectionManager::SetupCabinet() {
     if (!GameData::IsInstanceValid() && !GameData::Instance()) {
         return;
@@ -27,6 +41,8 @@ void CollectionManager::SetupCabinet() {
     const GameData* data = GameData::Instance();
     const auto& collected = data->ListItemCollectedID();
     const std::size_t count = collected.size();
+    laidOutItems_.assign(collected.begin(), collected.end());
+    laidOutCabinets_ = data->CabinetCollectionCount();
     std::size_t k = 0;
     // Only the cabinets in use that have a configured slot count are filled.
     const int cabinets = data->CabinetCollectionCount();

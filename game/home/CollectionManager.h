@@ -30,9 +30,16 @@ public:
 
     // Rebuilds every shelf from ListItemCollectedID and CabinetCollectionCount.
     void SetupCabinet();
+    // SetupCabinet when the collected list or the cabinets in use changed since the last
+    // layout (a room view is about to show the shelves).
+    void RefreshIfChanged();
     // The slots laid out for cabinet `index` (0 past the configured cabinets).
     static int SlotCount(int cabinetIndex);
 
 protected:
     void Start() override;
+
+private:
+    std::vector<int> laidOutItems_;
+    int laidOutCabinets_ = -1;
 };

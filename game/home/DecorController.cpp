@@ -53,6 +53,7 @@ void DecorController::TakeShelves() {
     if (!anchor || !CollectionManager::IsInstanceValid()) {
         return;
     }
+    CollectionManager::Instance()->RefreshIfChanged();
     if (Engine::Transform* shelves = CollectionManager::Instance()->shelvesRoot.Get();
         shelves && shelves->parent() != anchor) {
         shelves->SetParent(anchor, false);

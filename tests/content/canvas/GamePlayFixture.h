@@ -17,7 +17,9 @@
 #include "game/config/ItemCollectionInfo.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/home/CollectionPopup.h"
 #include "game/home/HomeMenuBase.h"
+#include "game/home/NewRoomPopup.h"
 #include "game/rewards/RewardFlow.h"
 
 // The GamePlay scene of a new player, its first level being played, for the reward popups that
@@ -101,16 +103,26 @@ protected:
         return playing;
     }
 
-    // Back from a won level on the home menu: its PLAY opens level `level`.
+    // Back from a won level: through the new-room announcement and the collection (its NEXT
+    // LEVEL) to the home menu, whose PLAY opens level `level`.
     bool PlayFromHome(int level) {
         const bool home = test.StepUntil(
             [&] {
                 if (AdsFake* ad = ShownAd()) {
                     Engine::Testing::Click(test, ad->closeButton->gameObject());
                 }
+                auto* registry = CanvasManager::Instance();
+                if (auto* room =
+                        registry->FindEnabling<NewRoomPopup>(eUIName::NewRoomUnlockPopup)) {
+                    Engine::Testing::Click(test, room->closeButton->gameObject());
+                } else if (auto* collection =
+                               registry->FindEnabling<CollectionPopup>(eUIName::CollectionPopup);
+                           collection && collection->nextLevelButton->isActiveAndEnabled()) {
+                    Engine::Testing::Click(test, collection->nextLevelButton->gameObject());
+                }
                 return HomeMenuBase::IsInstanceValid() && HomeMenuBase::Instance()->isShowing();
             },
-            20 * 60);
+            30 * 60);
         if (!home) {
             return false;
         }

@@ -123,7 +123,7 @@ TEST_F(VictoryPopupTest, AfterTheLastLevelTheLastLevelIsPlayedAgain) {
     ExpectNoErrors();
 }
 
-TEST_F(VictoryPopupTest, TheSecondRoomOpensWithoutItsPopupWhileThereIsNone) {
+TEST_F(VictoryPopupTest, TheSecondRoomIsAnnouncedThenTheCollectionOpensInIt) {
     PlayLevel(20);
     VictoryPopup* popup = Win(0);
     ASSERT_NE(popup, nullptr);
@@ -131,8 +131,10 @@ TEST_F(VictoryPopupTest, TheSecondRoomOpensWithoutItsPopupWhileThereIsNone) {
     EXPECT_EQ(data->CabinetCollectionCount(), 2);
     test.RunFor(3.0);
     Engine::Testing::Click(test, popup->noThanksButton->gameObject());
+    ASSERT_TRUE(test.StepUntil(
+        [&] { return CanvasManager::Instance()->IsShowing(eUIName::NewRoomUnlockPopup); }, 600));
     ASSERT_TRUE(PlayFromHome(21));
-    EXPECT_EQ(Warnings("no new-room popup yet"), 1);
+    EXPECT_EQ(data->CurrentTheme(), 2);
     ExpectNoErrors();
 }
 

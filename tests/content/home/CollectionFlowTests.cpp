@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "content/canvas/GamePlayFixture.h"
+#include "engine/Core/GameObject.h"
+#include "game/home/CabinetCollection.h"
+#include "game/home/CollectionManager.h"
+#include "game/home/CollectionPopup.h"
+#include "game/home/DecorController.h"
+#include "game/home/HomeManager.h"
+#include "game/rewards/VictoryPopup.h"
+
+namespace {
+
+// The way from a won level into the collection, in the whole GamePlay scene.
+class CollectionFlowTest : public GamePlayFixture {
+protected:
+    // Wins the level being played and says no thanks to the ad offer.
+    void WinAndCollect(int stars) {
+        EndLevel(stars);
+        auto* victory = WaitFor<VictoryPopup>(eUIName::WinPopup);
+        ASSERT_NE(victory, nullptr);
+        test.RunFor(3.0);
+        Engine::Testing::Click(test, victory->noThanksButton->gameObject());
+    }
+
+    CabinetCollection* Cabinet(int id) {
+        return CollectionManager::Instance()->listCabinet[static_cast<std::size_t>(id)].Get();
+    }
+};
+
+TEST_F(CollectionFlowTest, TheFirstWonItemFliesIntoTheFirstSlotOfCabinetZero) {
+    WinAndCollect(3);
+    ASSERT_TRUE(test.StepUntil(
+        [] { return CanvasManager::Instance()->IsShowing(eUIName::CollectionPopup); }, 600));
+    CollectionPopup* collection = CollectionPopup::Instance();
+    EXPECT_FALSE(collection->closeButton->gameObject()->activeSelf()) << "after a won level";
+    HomeManager* home = HomeManager::Instance();
+    EXPECT_TRUE(home->noelRoom->gameObject()->activeSelf());
+    EXPECT_EQ(home->camControl->localPosition(), home->camCollectionPos->localPosition());
+    // The won item's element is on its way and lands within the second of its flight.
+    ASSERT_TRUE(test.StepUntil([&] { return Cabinet(0)->ItemAt(0) != nullptr; }, 3 * 60));
+    EXPECT_FALSE(CollectionManager::itemCollected);
+    EXPECT_EQ(Cabinet(0)->ItemAt(1), nullptr);
+    ASSERT_TRUE(PlayFromHome(1));
+    EXPECT_FALSE(home->noelRoom->gameObject()->activeSelf()) << "the home view hides the rooms";
+    ExpectNoErrors();
+}
+
+TEST_F(CollectionFlowTest, WinningLevelTwentyAnnouncesTheModernRoomThenShowsItsCabinet) {
+    PlayLevel(20);
+    WinAndCollect(2);
+    ASSERT_TRUE(test.StepUntil(
+        [] { return CanvasManager::Instance()->IsShowing(eUIName::NewRoomUnlockPopup); }, 600));
+    EXPECT_EQ(data->CabinetCollectionCount(), 2);
+    ASSERT_TRUE(PlayFromHome(21));
+    EXPECT_EQ(data->CurrentTheme(), 2);
+    HomeManager* home = HomeManager::Instance();
+    EXPECT_EQ(home->GetDecorRoom(), home->decor2Room.Get());
+    EXPECT_FALSE(Cabinet(1)->lockedCover->activeSelf()) << "the second cabinet is in use";
+    ExpectNoErrors();
+}
+
+}  // namespace
