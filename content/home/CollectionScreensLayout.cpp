@@ -69,6 +69,13 @@ Text* Outlined(Text* text, float width = 3.0f) {
     return text;
 }
 
+// The element the shared popup clips animate, over the whole popup.
+Transform* Content(GameObject& root) {
+    RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
+    CanvasManager::SetFullRect(content->gameObject());
+    return content;
+}
+
 // A round close button with the cross.
 Button* CloseX(Transform* parent, glm::vec2 position) {
     Button* close = ChunkyButton(parent, "CloseButton", "", "button_red", {120, 120}, position, 40,
@@ -185,7 +192,7 @@ void BuildCollectionPickPopup(GameObject& root) {
     CanvasManager::SetFullRect(&root);
     Dim(root, 0.6f);
     RectTransform* panel =
-        Panel(root, {900, 1100}, {0, 40}, "CHOOSE ROOM", {0.55f, 0.45f, 0.95f, 1.0f});
+        Panel(Content(root), {900, 1100}, {0, 40}, "CHOOSE ROOM", {0.55f, 0.45f, 0.95f, 1.0f});
     ScrollRect* pages = UiFactory::CreateScrollView(panel, "Rooms", {780, 640}, Style());
     pages->GetComponent<Image>()->SetColor(glm::vec4(0.0f));
     pages->SetVertical(false);
@@ -233,7 +240,7 @@ void BuildItemCollectionPopup(GameObject& root) {
     itemPos->gameObject()->AddComponent<Spin>()->degreesPerSecond = {0.0f, 35.0f, 0.0f};
 
     RectTransform* panel =
-        Panel(root, {900, 1200}, {0, 40}, "MY COLLECTION", {0.36f, 0.62f, 1.0f, 1.0f});
+        Panel(Content(root), {900, 1200}, {0, 40}, "MY COLLECTION", {0.36f, 0.62f, 1.0f, 1.0f});
     Image* rays = Picture(panel, "Rays", {860, 860}, "light_ray", {1.0f, 0.88f, 0.45f, 0.55f});
     Rt(rays)->SetAnchoredPosition({0, 150});
     rays->gameObject()->AddComponent<Spin>();
@@ -277,7 +284,7 @@ void BuildBuySlotPopup(GameObject& root) {
     auto* outside = dim->gameObject()->AddComponent<Button>();
     outside->SetTransition(Transition::None);
     RectTransform* panel =
-        Panel(root, {860, 900}, {0, 40}, "NEW CABINET", {0.98f, 0.62f, 0.25f, 1.0f});
+        Panel(Content(root), {860, 900}, {0, 40}, "NEW CABINET", {0.98f, 0.62f, 0.25f, 1.0f});
     Text* title = panel->Find("Header/Title")->gameObject()->GetComponent<Text>();
     Image* icon = Picture(panel, "Icon", {300, 300}, "collection", kWhite);
     icon->SetPreserveAspect(true);
