@@ -1,5 +1,6 @@
 #include "content/canvas/CanvasContent.h"
 
+#include "content/canvas/DailyRewardPopupLayout.h"
 #include "content/canvas/GameplayMenuContent.h"
 #include "content/canvas/GiftBoxPopupLayout.h"
 #include "content/canvas/PopupAnimation.h"
@@ -136,6 +137,7 @@ void RegisterCanvasContent() {
     Resources::Register<Prefab>(kMoreCoinPopupPath, MakeMoreCoinPopupTemplate());
     Resources::Register<Prefab>(kBreakAdsPopupPath, MakeBreakAdsPopupTemplate());
     Resources::Register<Prefab>(kSpinPopupPath, MakeSpinPopupTemplate());
+    Resources::Register<Prefab>(kDailyRewardPopupPath, MakeDailyRewardPopupTemplate());
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -158,6 +160,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"MoreCoin", {eUIType::Popup, kMoreCoinPopupPath}});
     table->Serializers.push_back({"BreakAdsPopup", {eUIType::Popup, kBreakAdsPopupPath}});
     table->Serializers.push_back({"SpinPopup", {eUIType::Popup, kSpinPopupPath}});
+    table->Serializers.push_back({"DailyRewardPopup", {eUIType::Popup, kDailyRewardPopupPath}});
     return table;
 }
 

@@ -42,4 +42,34 @@ std::shared_ptr<const SpinConfigResources> LuckySpinConfig() {
     return asset;
 }
 
+std::shared_ptr<const DuraVediZozave::DailyReward::DailyRewardConfig> DailyRewardCalendar() {
+    namespace Daily = DuraVediZozave::DailyReward;
+    static const std::shared_ptr<const Daily::DailyRewardConfig> asset = [] {
+        const auto gold = [](int amount) {
+            return Daily::DailyRewardItemConfig{Daily::Type::Currency, Daily::CurrencyType::Gold,
+                                                Daily::ItemTypes::MustImplement, amount};
+        };
+        const auto diamonds = [](int amount) {
+            return Daily::DailyRewardItemConfig{Daily::Type::Currency, Daily::CurrencyType::Diamond,
+                                                Daily::ItemTypes::MustImplement, amount};
+        };
+        const auto item = [](Daily::ItemTypes kind) {
+            return Daily::DailyRewardItemConfig{Daily::Type::Item, Daily::CurrencyType::Gold, kind,
+                                                1};
+        };
+        auto made = std::make_shared<Daily::DailyRewardConfig>();
+        made->Config = {
+            {{gold(100)}},
+            {{gold(200)}},
+            {{diamonds(5)}},
+            {{gold(300)}},
+            {{item(Daily::ItemTypes::Knife)}},
+            {{gold(500), diamonds(10)}},
+            {{item(Daily::ItemTypes::Gun)}},
+        };
+        return made;
+    }();
+    return asset;
+}
+
 }  // namespace Content
