@@ -160,7 +160,6 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"MoreCoin", {eUIType::Popup, kMoreCoinPopupPath}});
     table->Serializers.push_back({"BreakAdsPopup", {eUIType::Popup, kBreakAdsPopupPath}});
     table->Serializers.push_back({"SpinPopup", {eUIType::Popup, kSpinPopupPath}});
-    table->Serializers.push_back({"DailyRewardPopup", {eUIType::Popup, kDailyRewardPopupPath}});
     return table;
 }
 
