@@ -16,6 +16,7 @@
 #include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/QaOpen.h"
+#include "app/ResetData.h"
 #include "content/Content.h"
 #include "content/remote/RemoteDefaults.h"
 #include "engine/AdSdk/AdSimulation.h"
@@ -277,6 +278,11 @@ int RunApp(int argc, char** argv) {
     if (options.seed) {
         Engine::Random::InitState(*options.seed);
     }
+    if (options.resetData) {
+        const int code = ResetData(options.yes);
+        Engine::Log::CloseFile();
+        return code;
+    }
     Engine::Prefs::Open(data / "prefs.json");
     ConfigureServices(options);
     Engine::Screen::SetSize(options.windowWidth, options.windowHeight);
@@ -295,6 +301,8 @@ int RunApp(int argc, char** argv) {
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
         windowOptions.offscreen = options.headless;
+        windowOptions.fullscreen = options.fullscreen;
+        windowOptions.icon = Engine::Application::assetsPath() / "art" / "app_icon.png";
         std::string error;
         window = Engine::Window::Open(windowOptions, error);
         if (window) {
@@ -324,6 +332,7 @@ int RunApp(int argc, char** argv) {
         output.renderer = world.AddSystem(std::make_unique<Engine::Renderer>(std::move(backend)));
         output.screenshot = options.screenshot;
         Content::RegisterContent();
+        Engine::Log::Info("Assets from {}", Engine::Application::assetsPath().string());
         // The interface art is built beside the program (absent in a build without it).
         if (std::filesystem::exists(Engine::Application::assetsPath() / "art" / "sprites.json")) {
             Engine::SpriteLibrary::LoadBuiltArt();

@@ -279,6 +279,21 @@ const std::vector<OptionEntry>& Entries() {
              o.verbose = true;
              return std::string();
          }},
+        {"--fullscreen", "", "play in a window that covers the whole screen",
+         [](Options& o, std::string_view) {
+             o.fullscreen = true;
+             return std::string();
+         }},
+        {"--reset-data", "", "remove the player's saves and preferences (with --yes) and exit",
+         [](Options& o, std::string_view) {
+             o.resetData = true;
+             return std::string();
+         }},
+        {"--yes", "", "confirm --reset-data (it never asks)",
+         [](Options& o, std::string_view) {
+             o.yes = true;
+             return std::string();
+         }},
     };
     return specs;
 }
@@ -364,6 +379,12 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
     }
     if (o.dumpData && o.dumpRemote) {
         return fail("--dump-data and --dump-remote cannot run together");
+    }
+    if (o.yes && !o.resetData) {
+        return fail("--yes only confirms --reset-data");
+    }
+    if (o.fullscreen && o.headless) {
+        return fail("--fullscreen needs a window, not --headless");
     }
     if (o.safeArea) {
         const auto& [top, bottom, left, right] = *o.safeArea;

@@ -12,7 +12,7 @@ packages=(
   libfontconfig-dev fonts-quicksand fonts-dejavu-core librsvg2-bin vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  python3 clang-format desktop-file-utils
+  python3 clang-format desktop-file-utils help2man
 )
 
 missing=()

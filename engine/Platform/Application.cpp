@@ -62,8 +62,18 @@ const std::filesystem::path& Application::assetsPath() {
     AppState& state = State();
     if (state.assetsPath.empty()) {
         const char* env = std::getenv("SHINEBOX_ASSETS_DIR");
-        state.assetsPath =
-            env && *env ? std::filesystem::path(env) : ExecutableFolder().parent_path() / "assets";
+        // A build keeps them beside its app/ folder; an installed game in <prefix>/share/shinebox.
+        const std::filesystem::path root = ExecutableFolder().parent_path();
+        const std::filesystem::path installed = root / "share" / "shinebox" / "assets";
+        std::error_code error;
+        if (env && *env) {
+            state.assetsPath = env;
+        } else if (!std::filesystem::is_directory(root / "assets", error) &&
+                   std::filesystem::is_directory(installed, error)) {
+            state.assetsPath = installed;
+        } else {
+            state.assetsPath = root / "assets";
+        }
     }
     return state.assetsPath;
 }

@@ -18,7 +18,8 @@ public:
     static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(const std::filesystem::path& folder);
 
-    // Where built assets (sounds, art) live: SHINEBOX_ASSETS_DIR, else <executable>/../assets.
+    // Where built assets (sounds, art) live: SHINEBOX_ASSETS_DIR, else <executable>/../assets (a
+    // build), else <executable>/../share/shinebox/assets (installed).
     static const std::filesystem::path& assetsPath();
     static void SetAssetsPath(const std::filesystem::path& folder);
 

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <SDL_image.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -25,6 +26,7 @@ struct Window::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool offscreen = false;
+    bool hasIcon = false;
     std::string rendererName;
     int drawableWidth = 0;
     int drawableHeight = 0;
@@ -283,13 +285,28 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen) {
         flags |= SDL_WINDOW_HIDDEN;
-    } else if (options.resizable) {
-        flags |= SDL_WINDOW_RESIZABLE;
+    } else {
+        if (options.resizable) {
+            flags |= SDL_WINDOW_RESIZABLE;
+        }
+        if (options.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
     }
     state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!state->window) {
         return fail("the window cannot be created");
+    }
+    if (!options.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+            SDL_SetWindowIcon(state->window, icon);
+            SDL_FreeSurface(icon);
+            state->hasIcon = true;
+        } else {
+            Log::Warning("The window icon {} cannot be read: {}", options.icon.string(),
+                         IMG_GetError());
+        }
     }
     state->context = SDL_GL_CreateContext(state->window);
     if (!state->context) {
@@ -312,6 +329,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
               state->windowHeight, state->drawableWidth, state->drawableHeight,
               SDL_GetCurrentVideoDriver(), state->rendererName);
     return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+bool Window::hasIcon() const {
+    return state_->hasIcon;
 }
 
 glm::vec2 Window::PointToScreen(glm::vec2 point, glm::ivec2 windowSize, glm::ivec2 drawableSize) {

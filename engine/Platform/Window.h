@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,11 @@ struct WindowOptions {
     // (screenshots, tests).
     bool offscreen = false;
     bool vsync = true;
+    // Covers the whole screen of its display (at the display's size), not `width` x `height`.
+    bool fullscreen = false;
+    // A PNG the window shows as its icon (title bar, task switcher); none when empty. One that
+    // cannot be read is logged as a warning and the window opens without it.
+    std::filesystem::path icon;
 };
 
 // The platform window with its OpenGL ES 3.0 context (current on the calling thread while the
@@ -40,6 +46,8 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     bool offscreen() const;
+    // The icon of WindowOptions was read and handed to the window.
+    bool hasIcon() const;
     // The GL driver's renderer name (for logs).
     const std::string& rendererName() const;
 

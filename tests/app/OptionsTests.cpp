@@ -101,6 +101,16 @@ TEST(Options, BotsAndTheStartUpStop) {
     }
 }
 
+TEST(Options, ResetDataIsConfirmedByYesAndFullscreenIsAFlag) {
+    const ParseResult reset = Parse({"--reset-data", "--data-dir", "/tmp/d"});
+    ASSERT_EQ(reset.status, Status::Run) << reset.message;
+    EXPECT_TRUE(reset.options.resetData);
+    EXPECT_FALSE(reset.options.yes);
+    EXPECT_TRUE(Parse({"--yes", "--reset-data"}).options.yes);
+    EXPECT_TRUE(Parse({"--fullscreen"}).options.fullscreen);
+    EXPECT_FALSE(Parse({}).options.fullscreen);
+}
+
 TEST(Options, HelpAndVersionExitSuccessfully) {
     EXPECT_EQ(Parse({"--help"}).status, Status::ExitSuccess);
     EXPECT_NE(Parse({"--help"}).message.find("--frames N"), std::string::npos);
@@ -159,6 +169,9 @@ TEST(Options, BadInputIsAUsageErrorNamingTheProblem) {
         {{"--monkey", "inf"}, "--monkey needs"},
         {{"--until-scene="}, "--until-scene needs"},
         {{"--autoplay", "3", "--monkey", "5"}, "cannot run together"},
+        {{"--yes"}, "--yes only confirms --reset-data"},
+        {{"--reset-data=yes"}, "takes no value"},
+        {{"--fullscreen", "--headless"}, "--fullscreen needs a window"},
     };
     for (const Case& c : cases) {
         const ParseResult r = Parse(c.args);

@@ -97,3 +97,30 @@ TEST(WindowTest, EventsFeedInputFocusAndQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowTest, ShowsTheIconAndOpensWithoutAnUnreadableOne) {
+    Testing::TestWorld test;
+    WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.offscreen = true;
+    options.icon = SHINEBOX_BINARY_DIR "/assets/art/app_icon.png";
+    std::string error;
+    auto window = Window::Open(options, error);
+    if (!window) {
+        GTEST_SKIP() << "no offscreen window here: " << error;
+    }
+    EXPECT_TRUE(window->hasIcon());
+    EXPECT_EQ(test.log().Count(LogLevel::Warning), 0);
+    window.reset();
+
+    options.icon = test.dataFolder() / "missing.png";
+    window = Window::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_FALSE(window->hasIcon());
+    EXPECT_TRUE(test.log().Contains(LogLevel::Warning, "missing.png"));
+}
+
+}  // namespace
