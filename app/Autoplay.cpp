@@ -575,10 +575,12 @@ void Autoplay::Play(GameManager& flow) {
                                  hammer ? hammer->currCrackCount : -1);
         }
         const GameplayMenu* menu = ShownMenu();
-        state += fmt::format(", touch panel {}",
-                             menu && menu->playerInput && menu->playerInput->isActiveAndEnabled()
-                                 ? "shown"
-                                 : "hidden");
+        const bool panelShown =
+            menu && menu->playerInput && menu->playerInput->isActiveAndEnabled();
+        state += fmt::format(
+            ", touch panel {}{}, input {}", panelShown ? "shown" : "hidden",
+            panelShown && !PressPointOf(menu->playerInput->gameObject()) ? " but covered" : "",
+            flow.IsGameOver() ? "held" : "taken");
         Fail(fmt::format("{} ({}) ran past {:.0f} s without a victory ({})",
                          LevelName(level_.index), ToString(level_.kind), settings_.levelTimeLimit,
                          state));
