@@ -424,6 +424,11 @@ Autoplay::PopupPress Autoplay::VictoryPress(VictoryPopup& popup,
     if (!button) {
         return {PopupPress::Kind::Wait, {}, {}};  // "no thanks" comes after 3 s
     }
+    if (std::optional<SavedProgress> progress = TryReadProgress()) {
+        victoryBefore_ = *progress;
+        victoryAfter_ = *progress;
+        victoryWindowOpen_ = true;
+    }
     ++victories_;
     rewards_.victoryPaid = true;
     rewards_.tripled = pick == VictoryPick::Triple;
@@ -556,6 +561,7 @@ void Autoplay::StartLevel(GameManager& flow) {
     popupSeen_ = -1;
     advanced_ = false;
     rewards_ = RewardFacts{};
+    victoryWindowOpen_ = false;
     if (const auto* remote = Halvek::RemoteService::RemoteConfigManager::TryInstance()) {
         rewards_.bonusDiamonds = remote->GetGameRemote()->BonusDiamondRewardAds;
     }
@@ -756,6 +762,7 @@ void Autoplay::AfterVictory(GameManager* flow) {
             return;
         }
     }
+    CloseVictoryWindow(false);
     // The flow went on by itself (a popup's way back): the next level is being played.
     GameManager* live = LiveFlow();
     if (live && (live != flow || live->gameplayStatus != GamePlayState::playing)) {
@@ -823,6 +830,22 @@ void Autoplay::AfterVictory(GameManager* flow) {
     }
 }
 
+void Autoplay::CloseVictoryWindow(bool now) {
+    if (!victoryWindowOpen_) {
+        return;
+    }
+    const bool shown =
+        std::ranges::any_of(Engine::World::Current().FindObjectsOfType<VictoryPopup>(),
+                            [](const VictoryPopup* popup) { return popup->isShowing(); });
+    if (shown && !now) {
+        return;
+    }
+    if (std::optional<SavedProgress> progress = TryReadProgress()) {
+        victoryAfter_ = *progress;
+    }
+    victoryWindowOpen_ = false;
+}
+
 void Autoplay::FinishLevel(bool checkSaves) {
     results_.push_back(level_);
     const std::string paid = !rewards_.victoryPaid ? "no coins"
@@ -847,7 +870,20 @@ void Autoplay::FinishLevel(bool checkSaves) {
             return;
         }
         std::vector<std::string> broken = CheckVictorySaves(facts_, before_, after_);
-        for (std::string& rule : CheckRewardSaves(rewards_, before_, paid_)) {
+        CloseVictoryWindow(true);
+        // The coins and diamonds the victory popup paid, the gift gun as saved now.
+        SavedProgress rewardsBefore = before_;
+        SavedProgress rewardsAfter = paid_;
+        if (rewards_.victoryPaid) {
+            rewardsBefore.coins = victoryBefore_.coins;
+            rewardsBefore.diamonds = victoryBefore_.diamonds;
+            rewardsAfter.coins = victoryAfter_.coins;
+            rewardsAfter.diamonds = victoryAfter_.diamonds;
+        } else {
+            rewardsBefore.coins = rewardsAfter.coins;  // other popups may pay on the way
+            rewardsBefore.diamonds = rewardsAfter.diamonds;
+        }
+        for (std::string& rule : CheckRewardSaves(rewards_, rewardsBefore, rewardsAfter)) {
             broken.push_back(std::move(rule));
         }
         // The next level starts from what was paid, with the level counts from before it began.

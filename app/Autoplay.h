@@ -110,6 +110,8 @@ private:
     void Hammer();
     void AfterVictory(GameManager* flow);
     void FinishLevel(bool checkSaves);
+    // Reads the balances once the victory popup has gone (or `now`).
+    void CloseVictoryWindow(bool now);
     bool CloseAd();
     bool PressPopupButton();
     // The bot's choice in each kind of popup; the game's other popups go to ContinuePress.
@@ -160,6 +162,11 @@ private:
     SavedProgress paid_;   // read when the next level plays
     // The choices made in this level's popups, and how many were made in the run.
     RewardFacts rewards_;
+    // The balances around the victory popup's payment (other popups on the way home pay too):
+    // read when the bot presses its choice, and when the popup has gone.
+    SavedProgress victoryBefore_;
+    SavedProgress victoryAfter_;
+    bool victoryWindowOpen_ = false;
     int victories_ = 0;
     int gifts_ = 0;
 

@@ -15,6 +15,7 @@
 #include "game/GameData/Scripts/GameData.h"
 #include "game/ads/AdsFake.h"
 #include "game/config/ItemCollectionInfo.h"
+#include "game/core/DateTime.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/home/CollectionPopup.h"
@@ -41,6 +42,9 @@ protected:
             },
             600));
         data = GameData::Instance();
+        // Today's daily reward is claimed already, so the way home after a won level shows no
+        // daily reward (its own tests cover it).
+        data->SetDayClamReward(Halvek::DateTime::Now().DayOfYear());
     }
 
     // Starts level `level` as the flow does after a won level.
