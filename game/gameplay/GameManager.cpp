@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Prefab.h"
@@ -342,6 +343,7 @@ void GameManager::PlayGame() {
     if (gameplayStatus == GamePlayState::playing) {
         return;
     }
+    BringBackLevelView();
     const ItemCollectionInfo* record = LevelRecord();
     if (record && record->isFoamLevel) {
         // A foam level begins with the foam gun.
@@ -364,6 +366,24 @@ void GameManager::PlayGame() {
     levelPlayData.playCount += 1;
     if (auto* data = GameData::TryInstance()) {
         data->SetLevelPlayInfoData(levelPlayData);
+    }
+}
+
+void GameManager::BringBackLevelView() {
+    const PlayerController* gun = PlayerController::TryInstance();
+    const Engine::Animator* rig = gun ? gun->animator.Get() : nullptr;
+    if (!rig || rig->gameObject()->activeInHierarchy()) {
+        return;
+    }
+    // A room view put the gun away and the level opened without the level view: without it a
+    // foam level's gun switch never ends and nothing is washed.
+    Engine::Log::Warning("GameManager: level {} opened from a room view; the level view comes back",
+                         currentLevel + 1);
+    if (auto* home = HomeManager::TryInstance()) {
+        home->CamSetup(CamPosType::Home);
+        home->GameplaySetup(false);
+    } else {
+        rig->gameObject()->SetActive(true);
     }
 }
 

@@ -67,7 +67,7 @@ public:
     int currentLevel = 0;  // CurrentLevel at set-up; the tracking reports currentLevel + 1
     Halvek::SaveData::LevelPlayInfoData levelPlayData;
     Engine::Ref<Engine::GameObject> targetObject;  // the item, or the rock before smashing
-    // The pass, the game-over flag and the published colours; written only here.
+    // The pass and the game-over flag (written only here) and the colours the cleaner publishes.
     LevelState state;
     bool isSmashingEgg = false;
     Engine::Ref<Engine::Transform> itemHolder;  // the slot in the rock that holds the item
@@ -134,6 +134,8 @@ protected:
 
 private:
     void StartLevel(bool setupCam);
+    // Play needs the level view: brings it back when a room view left the gun put away.
+    void BringBackLevelView();
     void OnSceneUnloading(Engine::Scene& scene);
     // What the cleaner and the gun report, heard by the live flow from Awake to OnDestroy.
     void ListenToReports(bool listen);

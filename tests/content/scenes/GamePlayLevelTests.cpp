@@ -179,4 +179,20 @@ TEST_F(GamePlayLevelTest, WashingTheFirstItemCleanWinsTheLevel) {
     EXPECT_EQ(GameData::Instance()->ListItemCollectedID(), GameData::IdList{0});
 }
 
+// A level opened while a room view had put the gun away gets its level view back when it starts,
+// so a foam level's gun switch ends and the level can be washed.
+TEST_F(GamePlayLevelTest, ALevelOpenedFromARoomViewIsPlayedWithTheGunOut) {
+    HomeManager::Instance()->CamSetup(CamPosType::Collection);
+    PlayerController* gun = PlayerController::Instance();
+    ASSERT_FALSE(gun->animator->gameObject()->activeInHierarchy());
+    GameData::Instance()->SetCurrentLevel(3);  // a foam level
+    flow->SetUpStart(false);
+    flow->gameplayStatus = GameManager::GamePlayState::none;
+    flow->PlayGame();
+    EXPECT_TRUE(gun->animator->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(flow->IsGameOver()) << "the switch to the foam gun is under way";
+    ASSERT_TRUE(test.StepUntil([&] { return !flow->IsGameOver(); }, 180));
+    EXPECT_TRUE(gun->IsFoamGun());
+}
+
 }  // namespace

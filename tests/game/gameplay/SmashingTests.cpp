@@ -35,6 +35,7 @@
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameplayLevelFixture.h"
 #include "game/gameplay/PlayerMovement.h"
 #include "game/home/HomeManager.h"
 
@@ -72,19 +73,15 @@ class SmashingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Haptics::ClearRecords();
+        // A rock level on the small turntable.
+        catalogue = std::make_unique<GameplayTest::LevelFixture>();
+        catalogue->data->SetCurrentLevel(GameplayTest::kRock);
         Engine::World::BuildScope scope(Engine::World::Current());
         GameObject* camera = GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
         camera->transform()->SetPosition({0.0f, 0.0f, -10.0f});
         camera->AddComponent<Engine::Camera>();
 
-        // One rock level on the small turntable.
-        auto levels = std::make_shared<ItemCollectionData>();
-        levels->listItemCollection.resize(1);
-        levels->listItemCollection[0].rockType = RockType::Vertical;
-        levels->OnValidate();
-        GameObject::Create("GameConfig")->AddComponent<GameConfig>()->itemCollectionData = levels;
-        GameObject::Create("GameData")->AddComponent<GameData>();
         GameObject* podium = GameObject::Create("SmallPodium");
         turntable = podium->AddComponent<PlayerMovement>();
         turntable->rotateObject = Point("RotateObject", podium->transform(), {0.0f, -2.0f, 4.0f});
@@ -151,6 +148,7 @@ protected:
     }
 
     Engine::Testing::TestWorld test;
+    std::unique_ptr<GameplayTest::LevelFixture> catalogue;
     GameManager* level = nullptr;
     HammerController* hammer = nullptr;
     Engine::Animator* animator = nullptr;
