@@ -40,7 +40,8 @@ constexpr double kSettleSeconds = 0.5;  // after GamePlay is up, before the scre
 const std::map<std::string, std::function<UIArgs()>, std::less<>>& DefaultArguments() {
     static const std::map<std::string, std::function<UIArgs()>, std::less<>> table = [] {
         std::map<std::string, std::function<UIArgs()>, std::less<>> rows{
-            {"WinPopup", [] { return UIArgs{3}; }},  // three stars
+            {"WinPopup", [] { return UIArgs{3}; }},     // three stars
+            {"Setting", [] { return UIArgs{false}; }},  // from the level screen
         };
         AddHomeQaArguments(rows);
         return rows;
@@ -122,6 +123,10 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
                      MoregameManager::Instance()->ShowMoregameFull(
                          [&shown](bool ok) { shown = ok; }, true);
                      return shown;
+                 }},
+                {"SettingHome",
+                 [](CanvasManager& registry) {
+                     return registry.Push(eUIName::Setting, {true}) != nullptr;
                  }},
                 {"SpinTurning",
                  [](CanvasManager& registry) {

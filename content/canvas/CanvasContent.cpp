@@ -6,6 +6,7 @@
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/RareRelicPopupLayout.h"
 #include "content/canvas/RewardPopupLayouts.h"
+#include "content/canvas/SettingPopupLayout.h"
 #include "content/canvas/SpinPopupLayout.h"
 #include "content/canvas/VictoryPopupLayout.h"
 #include "content/home/HomeScreens.h"
@@ -138,6 +139,7 @@ void RegisterCanvasContent() {
     Resources::Register<Prefab>(kBreakAdsPopupPath, MakeBreakAdsPopupTemplate());
     Resources::Register<Prefab>(kSpinPopupPath, MakeSpinPopupTemplate());
     Resources::Register<Prefab>(kDailyRewardPopupPath, MakeDailyRewardPopupTemplate());
+    Resources::Register<Prefab>(kSettingPopupPath, MakeSettingPopupTemplate());
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -160,6 +162,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"MoreCoin", {eUIType::Popup, kMoreCoinPopupPath}});
     table->Serializers.push_back({"BreakAdsPopup", {eUIType::Popup, kBreakAdsPopupPath}});
     table->Serializers.push_back({"SpinPopup", {eUIType::Popup, kSpinPopupPath}});
+    table->Serializers.push_back({"Setting", {eUIType::Popup, kSettingPopupPath}});
     return table;
 }
 
