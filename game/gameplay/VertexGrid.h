@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,73 @@ public:
                     static_cast<std::size_t>(dims_.x);
                 const std::uint32_t first = cellStart_[row + static_cast<std::size_t>(a.x)];
                 const std::uint32_t last = cellStart_[row + static_cast<std::size_t>(b.x) + 1];
+                if (first != last) {
+                    visit(first, last);
+                }
+            }
+        }
+    }
+
+    // As ForEachRunInBox, but a row is visited only where it can hold a point within `radius` of
+    // `center` (local units, finite, radius > 0): rows farther than that are skipped and each
+    // row's run is cut to the cells the ball spans along x. Every binned vertex inside both the
+    // box and the ball lies in one of the visited runs. Allocates nothing.
+    template <class Visit>
+    void ForEachRunInBall(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& center,
+                          float radius, Visit&& visit) const {
+        if (!(inverseCellSize_ > 0.0f) || !(radius > 0.0f) ||
+            !std::isfinite(center.x + center.y + center.z + radius)) {
+            ForEachRunInBox(lo, hi, visit);
+            return;
+        }
+        if (order_.empty() || !(lo.x <= max_.x && lo.y <= max_.y && lo.z <= max_.z &&
+                                hi.x >= min_.x && hi.y >= min_.y && hi.z >= min_.z)) {
+            return;
+        }
+        const glm::ivec3 a = CellOf(lo);
+        const glm::ivec3 b = CellOf(hi);
+        // In cell units; the slack covers the rounding of the binning (relative to the cell
+        // index), far below a cell.
+        const double inverse = static_cast<double>(inverseCellSize_);
+        const glm::dvec3 c = (glm::dvec3(center) - glm::dvec3(min_)) * inverse;
+        const double reach = static_cast<double>(radius) * inverse;
+        const double reachSquared = reach * reach;
+        const double slack =
+            1e-2 + 1e-6 * static_cast<double>(std::max({dims_.x, dims_.y, dims_.z}));
+        // Distance from `at` to the cell `index` of an axis of `dim` cells (the edge cells hold
+        // everything beyond them).
+        const auto gap = [slack](double at, int index, int dim) {
+            double d = 0.0;
+            if (index > 0) {
+                d = std::max(d, static_cast<double>(index) - at);
+            }
+            if (index < dim - 1) {
+                d = std::max(d, at - static_cast<double>(index + 1));
+            }
+            return std::max(0.0, d - slack);
+        };
+        for (int z = a.z; z <= b.z; ++z) {
+            const double dz = gap(c.z, z, dims_.z);
+            for (int y = a.y; y <= b.y; ++y) {
+                const double dy = gap(c.y, y, dims_.y);
+                const double across = reachSquared - dy * dy - dz * dz;
+                if (!(across >= 0.0)) {
+                    continue;
+                }
+                const double half = std::sqrt(across) + slack;
+                const double from = std::floor(c.x - half);
+                const double to = std::floor(c.x + half);
+                const int x0 = from > static_cast<double>(a.x) ? static_cast<int>(from) : a.x;
+                const int x1 = to < static_cast<double>(b.x) ? static_cast<int>(to) : b.x;
+                if (x0 > x1) {
+                    continue;
+                }
+                const std::size_t row =
+                    (static_cast<std::size_t>(z) * static_cast<std::size_t>(dims_.y) +
+                     static_cast<std::size_t>(y)) *
+                    static_cast<std::size_t>(dims_.x);
+                const std::uint32_t first = cellStart_[row + static_cast<std::size_t>(x0)];
+                const std::uint32_t last = cellStart_[row + static_cast<std::size_t>(x1) + 1];
                 if (first != last) {
                     visit(first, last);
                 }

@@ -63,7 +63,8 @@ float RoundUp(double value) {
 // radius * |row j of the inverse|, which bounds the sphere under any rotation, non-uniform scale
 // or shear. False when the matrix cannot be inverted reliably; the caller then visits everything.
 bool LocalSearchBox(const glm::mat4& localToWorld, const glm::vec3& hit, float radius,
-                    float localMagnitude, glm::vec3& lo, glm::vec3& hi) {
+                    float localMagnitude, glm::vec3& lo, glm::vec3& hi, glm::vec3& ballCenter,
+                    float& ballRadius) {
     const glm::dmat3 linear{glm::mat3(localToWorld)};
     const glm::dvec3 translation{glm::vec3(localToWorld[3])};
     const double det = glm::determinant(linear);
@@ -93,6 +94,19 @@ bool LocalSearchBox(const glm::mat4& localToWorld, const glm::vec3& hit, float r
         lo[j] = RoundDown(center[j] - half);
         hi[j] = RoundUp(center[j] + half);
     }
+    // The ball in local space that holds the sphere's preimage: a local distance d is at most
+    // |inverse| (spectral norm) times the world one, and the largest eigenvalue of
+    // inverse^T inverse is at most its largest absolute row sum (exact for a rotation with a
+    // uniform scale, the turntable's case).
+    const glm::dmat3 gram = glm::transpose(inverse) * inverse;
+    double rowSum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        rowSum =
+            std::max(rowSum, std::abs(gram[0][i]) + std::abs(gram[1][i]) + std::abs(gram[2][i]));
+    }
+    ballCenter = glm::vec3(center);
+    ballRadius = RoundUp(reach * std::sqrt(rowSum) * (1.0 + 1e-9) +
+                         glm::length(center - glm::dvec3(ballCenter)));
     return true;
 }
 
@@ -201,9 +215,10 @@ VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm:
                 }
             }
         };
-        glm::vec3 lo, hi;
-        if (LocalSearchBox(m, p, r, localMagnitude_, lo, hi)) {
-            grid_.ForEachRunInBox(lo, hi, paintRun);
+        glm::vec3 lo, hi, ballCenter;
+        float ballRadius = 0.0f;
+        if (LocalSearchBox(m, p, r, localMagnitude_, lo, hi, ballCenter, ballRadius)) {
+            grid_.ForEachRunInBall(lo, hi, ballCenter, ballRadius, paintRun);
         } else {
             paintRun(0, static_cast<std::uint32_t>(grid_.order().size()));
         }

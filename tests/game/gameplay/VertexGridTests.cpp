@@ -109,6 +109,68 @@ TEST(VertexGrid, RandomBoxesVisitEveryVertexInside) {
     }
 }
 
+TEST(VertexGrid, RandomBallsVisitEveryVertexInsideAndNoMoreThanTheirBox) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coordinate(-4.0f, 4.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<glm::vec3> cloud(3000);
+    for (glm::vec3& v : cloud) {
+        v = {coordinate(random), coordinate(random) * 0.25f, coordinate(random)};
+    }
+    std::vector<glm::vec3> line(2000);  // a long thin item: many cells along x
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        line[i] = {static_cast<float>(i) * 0.013f, unit(random) * 0.01f, 0.0f};
+    }
+    const struct {
+        const char* name;
+        const std::vector<glm::vec3>* vertices;
+        float cellSize;
+    } cases[] = {{"cloud, cells of a radius", &cloud, 0.5f},
+                 {"cloud, half-radius cells", &cloud, 0.25f},
+                 {"cloud, coarse", &cloud, 10.0f},
+                 {"line", &line, 0.01f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VertexGrid grid;
+        grid.Build(*c.vertices, c.cellSize);
+        for (int trial = 0; trial < 300; ++trial) {
+            const float radius = 0.02f + 1.5f * unit(random);
+            const glm::vec3& on =
+                (*c.vertices)[static_cast<std::size_t>(trial * 7) % c.vertices->size()];
+            // On a vertex, exactly a radius from one (along an axis), or anywhere.
+            const glm::vec3 center =
+                trial % 3 == 0 ? on
+                : trial % 3 == 1
+                    ? on + glm::vec3(trial % 2 ? radius : 0.0f, 0.0f, trial % 2 ? 0.0f : -radius)
+                    : glm::vec3(coordinate(random), coordinate(random) * 0.3f, coordinate(random));
+            const glm::vec3 lo = center - glm::vec3(radius);
+            const glm::vec3 hi = center + glm::vec3(radius);
+            std::vector<bool> visited(c.vertices->size(), false);
+            std::size_t ballEntries = 0;
+            grid.ForEachRunInBall(
+                lo, hi, center, radius, [&](std::uint32_t first, std::uint32_t last) {
+                    ASSERT_LT(first, last);
+                    ballEntries += last - first;
+                    for (std::uint32_t e = first; e < last; ++e) {
+                        ASSERT_FALSE(visited[grid.order()[e]]) << "entry visited twice";
+                        visited[grid.order()[e]] = true;
+                    }
+                });
+            std::size_t boxEntries = 0;
+            grid.ForEachRunInBox(lo, hi, [&](std::uint32_t first, std::uint32_t last) {
+                boxEntries += last - first;
+            });
+            EXPECT_LE(ballEntries, boxEntries);
+            for (std::size_t i = 0; i < c.vertices->size(); ++i) {
+                if (glm::distance((*c.vertices)[i], center) <= radius) {
+                    ASSERT_TRUE(visited[i]) << "vertex " << i << " inside the ball (trial " << trial
+                                            << ") was not visited";
+                }
+            }
+        }
+    }
+}
+
 TEST(VertexGrid, BoxesOffTheGridOrNotFiniteVisitNothing) {
     const std::vector<glm::vec3> vertices = {{0, 0, 0}, {1, 1, 1}, {2, 0, 1}};
     VertexGrid grid;
