@@ -49,8 +49,6 @@ constexpr int kFinger = 0;
 constexpr int kStrikesToFree = 11;
 // The stream's reach, as the gun casts it.
 constexpr float kStreamLength = 100.0f;
-// Frames between two choices of where to wash.
-constexpr long kPickEvery = 12;
 // Pixels the finger keeps from the touch panel's edges before it lifts and presses again.
 constexpr float kPanelMargin = 30.0f;
 // Frames a popup is given to open before its buttons are pressed, and between two presses.
@@ -209,7 +207,10 @@ Autoplay::Autoplay(Settings settings)
                             [this](glm::vec2 p) { hand_.Move(p); }, [this] { hand_.Release(); }}) {
     // The seed also decides which way the aim's first probes go.
     AimSteer::Settings aim;
-    aim.probe = (settings_.seed & 4u) != 0 ? -aim.probe : aim.probe;
+    const std::uint32_t bits = SeedBits(settings_.seed);
+    aim.probe = (bits & 4u) != 0 ? -aim.probe : aim.probe;
+    // ... and how often the bot picks where to wash next (10 to 13 frames).
+    pickEvery_ = 10 + static_cast<long>((bits >> 3) & 3u);
     steer_ = AimSteer(aim);
 }
 
@@ -700,7 +701,7 @@ void Autoplay::Wash(GameManager& flow, GameplayMenu& menu) {
                     !DirtPicker::IsDirty(colors[static_cast<std::size_t>(target_->vertex)]));
     if (!target_ || targetWashed || frame_ >= nextPick_) {
         target_ = picker_.Pick(colors, toWorld, from, reaches, target_ ? target_->patch : -1);
-        nextPick_ = frame_ + kPickEvery;
+        nextPick_ = frame_ + pickEvery_;
     } else {
         // The item turns on its turntable.
         target_->world = glm::vec3(

@@ -149,6 +149,7 @@ private:
     std::shared_ptr<const Engine::Mesh> pickerMesh_;
     std::optional<DirtPicker::Choice> target_;
     long nextPick_ = 0;
+    long pickEvery_ = 12;  // frames between two choices of where to wash (from the seed)
     // Hammer.
     double hammerTime_ = 0.0;
     // After the victory.

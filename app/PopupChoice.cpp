@@ -48,15 +48,24 @@ int ChooseContinueButton(const std::vector<std::string>& buttons) {
     return best;
 }
 
+std::uint32_t SeedBits(std::uint32_t seed) {
+    std::uint32_t z = seed + 0x9e3779b9u;
+    z = (z ^ (z >> 16)) * 0x85ebca6bu;
+    z = (z ^ (z >> 13)) * 0xc2b2ae35u;
+    return z ^ (z >> 16);
+}
+
 VictoryPick ChooseVictory(int victoriesBefore, std::uint32_t seed) {
-    return (static_cast<std::uint32_t>(victoriesBefore) + seed) % 2 == 0 ? VictoryPick::NoThanks
-                                                                         : VictoryPick::Triple;
+    return (static_cast<std::uint32_t>(victoriesBefore) + SeedBits(seed)) % 2 == 0
+               ? VictoryPick::NoThanks
+               : VictoryPick::Triple;
 }
 
 GiftPick ChooseGift(int giftsBefore, std::uint32_t seed) {
-    // The seed's second bit, so that victories and gifts do not always start alike.
-    return (static_cast<std::uint32_t>(giftsBefore) + (seed >> 1)) % 2 == 0 ? GiftPick::OpenButton
-                                                                            : GiftPick::TapBox;
+    // Another bit, so that victories and gifts do not always start alike.
+    return (static_cast<std::uint32_t>(giftsBefore) + (SeedBits(seed) >> 1)) % 2 == 0
+               ? GiftPick::OpenButton
+               : GiftPick::TapBox;
 }
 
 }  // namespace Shinebox

@@ -13,6 +13,10 @@ namespace Shinebox {
 // Returns the index of the choice in `buttons`, or -1 when none fits.
 int ChooseContinueButton(const std::vector<std::string>& buttons);
 
+// The bits of a seed the bot's choices are drawn from (a mix of it, so that nearby seeds choose
+// differently).
+std::uint32_t SeedBits(std::uint32_t seed);
+
 // How the bot takes a victory popup's coins: the plain "no thanks", or three times as many
 // through the rewarded ad. Victories alternate between the two; the seed picks which comes first.
 enum class VictoryPick { NoThanks, Triple };

@@ -2,6 +2,9 @@
 
 #include "app/PopupChoice.h"
 
+#include <set>
+#include <utility>
+
 using Shinebox::ChooseContinueButton;
 using Shinebox::ChooseGift;
 using Shinebox::ChooseVictory;
@@ -41,13 +44,12 @@ TEST(PopupChoice, VictoriesAndGiftsAlternateAndTheSeedPicksTheFirst) {
             EXPECT_NE(ChooseGift(n, seed), ChooseGift(n + 1, seed));
         }
     }
-    // Each first choice comes with some seed, and the two do not always start alike.
-    EXPECT_NE(ChooseVictory(0, 0), ChooseVictory(0, 1));
-    EXPECT_NE(ChooseGift(0, 0), ChooseGift(0, 2));
-    EXPECT_EQ(ChooseVictory(0, 0), VictoryPick::NoThanks);
-    EXPECT_EQ(ChooseGift(0, 1), GiftPick::OpenButton);
-    EXPECT_EQ(ChooseVictory(0, 3), VictoryPick::Triple);
-    EXPECT_EQ(ChooseGift(0, 3), GiftPick::TapBox);
+    // Every pair of first choices comes with some seed among the first few.
+    std::set<std::pair<VictoryPick, GiftPick>> firsts;
+    for (std::uint32_t seed = 0; seed < 16; ++seed) {
+        firsts.emplace(ChooseVictory(0, seed), ChooseGift(0, seed));
+    }
+    EXPECT_EQ(firsts.size(), 4u);
 }
 
 }  // namespace
