@@ -99,7 +99,9 @@ struct Progress {
 
 void Loop(const fs::path& folder, std::uint32_t seed, int kills, Tally& tally) {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(300, 5000);
+    // Long enough now and then for a level (2 to 4 s) to end and save, so the kills reach all
+    // ten levels; short ones land in start-up and mid-level.
+    std::uniform_int_distribution<int> delayMs(300, 8000);
     Progress last;
     const fs::path dump = folder.string() + "-dump.json";
     auto problem = [&](std::string text) {
