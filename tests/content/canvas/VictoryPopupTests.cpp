@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/canvas/GamePlayFixture.h"
+#include "engine/AdSdk/AdSimulation.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
 #include "engine/Testing/TestWorld.h"
@@ -136,6 +137,42 @@ TEST_F(VictoryPopupTest, TheSecondRoomIsAnnouncedThenTheCollectionOpensInIt) {
     ASSERT_TRUE(PlayFromHome(21));
     EXPECT_EQ(data->CurrentTheme(), 2);
     ExpectNoErrors();
+}
+
+// The network adapters against simulated networks that never fill: every rewarded ad fails.
+class VictoryPopupNoAdsTest : public VictoryPopupTest {
+protected:
+    void SetUp() override {
+        Engine::AdSdk::SimulationSettings none = Engine::AdSdk::AdSimulation::defaultSettings();
+        none.fillRate = 0.0;
+        Engine::AdSdk::AdSimulation::SetDefaultSettings(none);
+        Engine::AdSdk::AdSimulation::SetAdsMode(Engine::AdSdk::AdsMode::Device);
+        VictoryPopupTest::SetUp();
+    }
+    void TearDown() override {
+        Engine::AdSdk::AdSimulation::SetAdsMode(Engine::AdSdk::AdsMode::Simulated);
+        Engine::AdSdk::AdSimulation::SetDefaultSettings(saved_);
+    }
+    Engine::AdSdk::SimulationSettings saved_ = Engine::AdSdk::AdSimulation::defaultSettings();
+};
+
+TEST_F(VictoryPopupNoAdsTest, AFailedAdLeavesBothChoicesAndPaysNothing) {
+    const int coins = data->Coin();
+    const int diamonds = data->Diamond();
+    VictoryPopup* popup = Win(1);
+    ASSERT_NE(popup, nullptr);
+    test.RunFor(3.0);
+    Engine::Testing::Click(test, popup->rewardCoinButton->gameObject());
+    test.RunFor(2.0);
+    EXPECT_FALSE(popup->blockClickObj->activeSelf()) << "the blocker goes again";
+    EXPECT_TRUE(popup->rewardCoinButton->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->NoThanksShown());
+    EXPECT_EQ(data->Coin(), coins);
+    EXPECT_EQ(data->Diamond(), diamonds);
+    Engine::Testing::Click(test, popup->noThanksButton->gameObject());
+    test.Step();
+    EXPECT_EQ(data->Coin(), coins + 100);
+    EXPECT_EQ(data->Diamond(), diamonds);
 }
 
 }  // namespace
