@@ -104,6 +104,38 @@ foreach(a IN LISTS folders)
   endforeach()
 endforeach()
 
+# With DOC (a Markdown file with rows "| <level> | `Folder`, `Folder` | ..."), the page must name
+# every folder, and every arrow must point to a lower level than the one it leaves.
+if(DOC)
+  file(STRINGS ${DOC} rows REGEX "^\\| *[0-9]+ *\\|")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "^\\| *([0-9]+) *\\|([^|]*)\\|" match "${row}")
+    set(level ${CMAKE_MATCH_1})
+    string(REGEX MATCHALL "`[A-Za-z0-9_]+`" named "${CMAKE_MATCH_2}")
+    foreach(name IN LISTS named)
+      string(REPLACE "`" "" name ${name})
+      set(level_${name} ${level})
+    endforeach()
+  endforeach()
+  set(stale "")
+  foreach(a IN LISTS folders)
+    if(NOT DEFINED level_${a})
+      string(APPEND stale "\n  ${a} is not in the table")
+      continue()
+    endif()
+    foreach(b IN LISTS out_${a})
+      if(DEFINED level_${b} AND NOT level_${b} LESS level_${a})
+        string(APPEND stale "\n  ${a} (level ${level_${a}}) -> ${b} (level ${level_${b}}): "
+                            "${arrow_${a}_${b}}")
+      endif()
+    endforeach()
+  endforeach()
+  if(stale)
+    message(FATAL_ERROR "${DOC} no longer tells the order of the folders of ${LAYER}/; "
+                        "update its table:${stale}")
+  endif()
+endif()
+
 list(LENGTH folders folderCount)
 if(cycles)
   message(FATAL_ERROR "The folders of ${LAYER}/ include each other in a cycle; arrows between "
