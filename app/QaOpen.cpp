@@ -26,6 +26,7 @@
 #include "game/home/ToastMgr.h"
 #include "game/promotion/MoregameManager.h"
 #include "game/rewards/RewardPopupBase.h"
+#include "game/rewards/ShopSkinMenu.h"
 #include "game/rewards/SpinPopup.h"
 
 namespace Shinebox {
@@ -127,6 +128,23 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
                 {"SettingHome",
                  [](CanvasManager& registry) {
                      return registry.Push(eUIName::Setting, {true}) != nullptr;
+                 }},
+                // The skin shop on its knife and hammer tabs.
+                {"SkinPopupKnife",
+                 [](CanvasManager& registry) {
+                     auto* shop = registry.Push<ShopSkinMenu>(eUIName::SkinPopup);
+                     if (shop) {
+                         shop->PressedTabBtn(static_cast<int>(SkinShopType::Knife));
+                     }
+                     return shop != nullptr;
+                 }},
+                {"SkinPopupHammer",
+                 [](CanvasManager& registry) {
+                     auto* shop = registry.Push<ShopSkinMenu>(eUIName::SkinPopup);
+                     if (shop) {
+                         shop->PressedTabBtn(static_cast<int>(SkinShopType::Hammer));
+                     }
+                     return shop != nullptr;
                  }},
                 {"SpinTurning",
                  [](CanvasManager& registry) {

@@ -7,6 +7,7 @@
 #include "content/canvas/RareRelicPopupLayout.h"
 #include "content/canvas/RewardPopupLayouts.h"
 #include "content/canvas/SettingPopupLayout.h"
+#include "content/canvas/SkinShopLayout.h"
 #include "content/canvas/SpinPopupLayout.h"
 #include "content/canvas/VictoryPopupLayout.h"
 #include "content/home/HomeScreens.h"
@@ -140,6 +141,7 @@ void RegisterCanvasContent() {
     Resources::Register<Prefab>(kSpinPopupPath, MakeSpinPopupTemplate());
     Resources::Register<Prefab>(kDailyRewardPopupPath, MakeDailyRewardPopupTemplate());
     Resources::Register<Prefab>(kSettingPopupPath, MakeSettingPopupTemplate());
+    Resources::Register<Prefab>(kSkinShopPath, MakeSkinShopTemplate());
     Resources::RegisterLazy<CanvasPrefTable>(CanvasPrefTable::kResourcePath, [] {
         return std::const_pointer_cast<CanvasPrefTable>(GameCanvasPrefTable());
     });
@@ -163,6 +165,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"BreakAdsPopup", {eUIType::Popup, kBreakAdsPopupPath}});
     table->Serializers.push_back({"SpinPopup", {eUIType::Popup, kSpinPopupPath}});
     table->Serializers.push_back({"Setting", {eUIType::Popup, kSettingPopupPath}});
+    table->Serializers.push_back({"SkinPopup", {eUIType::Popup, kSkinShopPath}});
     return table;
 }
 
