@@ -1,5 +1,6 @@
 #include "app/QaOpen.h"
 
+#include "app/QaAuction.h"
 #include "app/QaHome.h"
 
 #include <algorithm>
@@ -168,6 +169,7 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
                  }},
             };
             AddHomeQaViews(rows);
+            AddAuctionQaViews(rows);
             return rows;
         }();
     return views;

@@ -1,5 +1,6 @@
 #include "content/canvas/CanvasContent.h"
 
+#include "content/canvas/AuctionPopupLayout.h"
 #include "content/canvas/DailyRewardPopupLayout.h"
 #include "content/canvas/GameplayMenuContent.h"
 #include "content/canvas/GiftBoxPopupLayout.h"
@@ -139,6 +140,7 @@ void RegisterCanvasContent() {
     Resources::Register<Prefab>(kMoreCoinPopupPath, MakeMoreCoinPopupTemplate());
     Resources::Register<Prefab>(kBreakAdsPopupPath, MakeBreakAdsPopupTemplate());
     Resources::Register<Prefab>(kSpinPopupPath, MakeSpinPopupTemplate());
+    Resources::Register<Prefab>(kAuctionPopupPath, MakeAuctionPopupTemplate());
     Resources::Register<Prefab>(kDailyRewardPopupPath, MakeDailyRewardPopupTemplate());
     Resources::Register<Prefab>(kSettingPopupPath, MakeSettingPopupTemplate());
     Resources::Register<Prefab>(kSkinShopPath, MakeSkinShopTemplate());
@@ -166,6 +168,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"SpinPopup", {eUIType::Popup, kSpinPopupPath}});
     table->Serializers.push_back({"Setting", {eUIType::Popup, kSettingPopupPath}});
     table->Serializers.push_back({"SkinPopup", {eUIType::Popup, kSkinShopPath}});
+    table->Serializers.push_back({"AuctionPopup", {eUIType::Popup, kAuctionPopupPath}});
     return table;
 }
 

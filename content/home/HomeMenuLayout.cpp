@@ -15,6 +15,7 @@
 #include "engine/UI/Shadow.h"
 #include "engine/UI/Text.h"
 #include "engine/UI/UiFactory.h"
+#include "game/Audio/AudioManager.h"
 #include "game/Canvas/CanvasManager.h"
 #include "game/Canvas/PopupAnimatorController.h"
 #include "game/home/CurrencyManager.h"
@@ -147,6 +148,10 @@ void BuildHomeMenu(GameObject& root) {
 
     auto* menu = root.AddComponent<HomeMenuBase>();
     menu->uiType = eUIType::Menu;
+    // The auction's music, so that the menu after an auction brings the home music back.
+    if (auto* audio = Halvek::Audio::AudioManager::TryInstance()) {
+        menu->auctionMusic = audio->GetAudioClip(Halvek::Audio::eMusicName::BGAuction);
+    }
     menu->popupAnimatorController = animation;
     menu->playBtn = play;
     menu->spinBtn = spin;

@@ -1,6 +1,7 @@
 #include "content/scenes/GamePlayScene.h"
 
 #include "content/canvas/CanvasContent.h"
+#include "content/home/AuctionHall.h"
 #include "content/home/HomeRooms.h"
 #include "content/scenes/GamePlayLevel.h"
 #include "content/scenes/GiftBoxObject.h"
@@ -29,6 +30,8 @@ void BuildGamePlayScene() {
     BuildGiftBoxObject(set);
     // The collection rooms with their cabinets and decorations, and the home views of them.
     BuildHomeRooms(set, *level.homeManager);
+    // The auction hall with its auctioneers, and the auction view of it.
+    BuildAuctionHall(set, *level.homeManager);
 }
 
 void RegisterGamePlayScene() {

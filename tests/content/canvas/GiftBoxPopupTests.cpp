@@ -112,18 +112,4 @@ TEST_F(GiftBoxPopupTest, AKeptRelicIsCollectedAndTheVictoryPopupPaysForIt) {
     ExpectNoErrors();
 }
 
-TEST_F(GiftBoxPopupTest, ARelicSentToTheAuctionBeforeThereIsOneStaysAndTheNextLevelOpens) {
-    PlayLevel(kRelicLevel);
-    EndLevel(1);
-    auto* relic = WaitFor<RareRelicPopup>(eUIName::RareRelicPopup);
-    ASSERT_NE(relic, nullptr);
-    Engine::Testing::Click(test, relic->auctionButton->gameObject());
-    ASSERT_TRUE(LevelPlaying(kRelicLevel + 1));
-    EXPECT_FALSE(relic->isShowing());
-    EXPECT_TRUE(Collected(kRelicLevel));
-    EXPECT_EQ(data->CurrentLevel(), kRelicLevel + 1);
-    EXPECT_EQ(Warnings("no auction yet"), 1);
-    ExpectNoErrors();
-}
-
 }  // namespace

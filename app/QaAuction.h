@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace Halvek::UIManager {
+class CanvasManager;
+}
+
+namespace Shinebox {
+
+// The auction's rows of `--open`: the hall with the auction screen as the relic popup opens it
+// ("AuctionPopup"), with the free offer revealed ("AuctionRevealed"), and sold, the auctioneer's
+// gavel falling and her celebration after it ("AuctionSold").
+void AddAuctionQaViews(std::map<std::string, std::function<bool(Halvek::UIManager::CanvasManager&)>,
+                                std::less<>>& views);
+
+}  // namespace Shinebox

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace Engine {
+class AnimatorController;
+}
+
+#include <memory>
+
+class AuctionRoom;
+class HomeManager;
+
+namespace Content {
+
+struct LevelSet;
+
+// The auction hall, far behind the work table and hidden until the auction view shows it: a
+// stage under red curtains with spotlights, the podium the relic stands on, the audience's
+// heads in front, and two auctioneers behind their lectern (the first up to level index 19, the
+// second from 20), each a figure modelled in code with a gavel and the auctioneer's animations.
+// Sets the home manager's auction room, camAuctionPos and auctionFOV. Call inside a build
+// scope, after the level set and the home manager are made.
+AuctionRoom* BuildAuctionHall(const LevelSet& set, HomeManager& home);
+
+// The auctioneer's animation set: "Idle" (looping), "Sell" on the trigger (the gavel rises and
+// falls: EventHammerTouch at the hit, EventDoneHammer when it is put down), then "Victory0" or
+// "Victory1" by the integer "vic" (0 or 1), each ending with EventDoneVictory.
+std::shared_ptr<const Engine::AnimatorController> AuctioneerAnimator();
+
+// Seconds into "Sell" of the hit and of the gavel put down; the length of each celebration.
+inline constexpr float kGavelHitSeconds = 0.55f;
+inline constexpr float kGavelDoneSeconds = 1.0f;
+inline constexpr float kVictorySeconds = 1.6f;
+
+}  // namespace Content
