@@ -12,11 +12,13 @@
 #include "game/Canvas/CanvasManager.h"
 #include "game/Canvas/PopupAnimatorController.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/config/GameConfig.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/home/CollectionManager.h"
+#include "game/home/DecorController.h"
 #include "game/home/HomeManager.h"
 
 namespace {
@@ -111,10 +113,22 @@ void HomeMenuBase::Init(const UIArgs& args) {
     // (leaving the collection opens it again).
     CanvasManager* registry = CanvasManager::TryInstance();
     const bool backFromLevel = args.size() > 1;
-    // Back from a won level: the next one is set up while the home view is shown.
+    // Back from a won level: the next one is set up while the home view is shown; a won
+    // decoration is brought into its room, where the result flow has put the camera.
     if (GameManager* flow = GameManager::TryInstance();
         backFromLevel && flow && flow->gameplayStatus == GameManager::GamePlayState::victory) {
         flow->SetUpStart(false);
+        const GameData* data = GameData::TryInstance();
+        GameConfig* config = GameConfig::TryInstance();
+        HomeManager* home = HomeManager::TryInstance();
+        if (data && config && home && data->CurrentLevel() >= 1 &&
+            data->CurrentLevel() <= GameConfig::TotalLevel + 1 &&
+            config->GetLevel(data->CurrentLevel() - 1).decorItem) {
+            if (DecorController* room = home->GetDecorRoom();
+                room && room->gameObject()->activeInHierarchy()) {
+                room->SetupNewItemDecor();
+            }
+        }
     }
     if (backFromLevel && registry && HomeManager::IsShowing(eUIName::CollectionPopup)) {
         if (CollectionManager::itemCollected && CollectionManager::TryInstance()) {
@@ -144,6 +158,8 @@ bool HomeMenuBase::Open(eUIName name, const UIArgs& args) {
 
 void HomeMenuBase::GoToLevel() {
     if (HomeManager* home = HomeManager::TryInstance()) {
+        // The menu may stand over a room (a won decoration): the level is at the work table.
+        home->CamSetup(CamPosType::Home);
         home->GameplaySetup(false);
     }
     openLevelAfterClose_ = true;

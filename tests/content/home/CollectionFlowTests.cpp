@@ -2,11 +2,14 @@
 
 #include "content/canvas/GamePlayFixture.h"
 #include "engine/Core/GameObject.h"
+#include "game/config/GameConfig.h"
 #include "game/home/CabinetCollection.h"
 #include "game/home/CollectionManager.h"
 #include "game/home/CollectionPopup.h"
 #include "game/home/DecorController.h"
 #include "game/home/HomeManager.h"
+#include "game/home/HomeMenuBase.h"
+#include "game/home/SetItemColor.h"
 #include "game/rewards/VictoryPopup.h"
 
 namespace {
@@ -57,6 +60,34 @@ TEST_F(CollectionFlowTest, WinningLevelTwentyAnnouncesTheModernRoomThenShowsItsC
     HomeManager* home = HomeManager::Instance();
     EXPECT_EQ(home->GetDecorRoom(), home->decor2Room.Get());
     EXPECT_FALSE(Cabinet(1)->lockedCover->activeSelf()) << "the second cabinet is in use";
+    ExpectNoErrors();
+}
+
+TEST_F(CollectionFlowTest, AWonDecorationArrivesInItsRoomAfterASecondThenPlayGoesBackToTheTable) {
+    constexpr int kPalmLevel = 10;
+    ASSERT_TRUE(GameConfig::Instance()->GetLevel(kPalmLevel).decorItem);
+    PlayLevel(kPalmLevel);
+    WinAndCollect(1);
+    HomeManager* home = HomeManager::Instance();
+    DecorController* room = home->noelRoom.Get();
+    SetItemColor* palm = nullptr;
+    for (const auto& decoration : room->listItemDecor) {
+        if (decoration->id == kPalmLevel) {
+            palm = decoration.Get();
+        }
+    }
+    ASSERT_NE(palm, nullptr);
+    ASSERT_TRUE(test.StepUntil([&] { return room->gameObject()->activeInHierarchy(); }, 600));
+    ASSERT_TRUE(test.StepUntil(
+        [] { return HomeMenuBase::IsInstanceValid() && HomeMenuBase::Instance()->isShowing(); },
+        600));
+    EXPECT_FALSE(palm->gameObject()->activeSelf()) << "hidden while the camera frames its spot";
+    test.RunFor(1.1);
+    EXPECT_TRUE(palm->gameObject()->activeSelf());
+    EXPECT_FALSE(Collected(kPalmLevel)) << "a decoration is not a shelf item";
+    ASSERT_TRUE(PlayFromHome(kPalmLevel + 1));
+    EXPECT_FALSE(room->gameObject()->activeSelf());
+    EXPECT_EQ(home->camControl->localPosition(), home->camGameplayPos->localPosition());
     ExpectNoErrors();
 }
 
