@@ -202,9 +202,12 @@ void Autoplay::Hand::Click(glm::vec2 point) {
 Autoplay::Autoplay(Settings settings)
     : settings_(std::move(settings)),
       home_(settings_.seed,
-            HomeBot::Finger{[this](glm::vec2 p) { hand_.Click(p); },
-                            [this](glm::vec2 p) { hand_.Press(p); },
-                            [this](glm::vec2 p) { hand_.Move(p); }, [this] { hand_.Release(); }}) {
+            HomeBot::Hooks{[this](glm::vec2 p) { hand_.Click(p); },
+                           [this](glm::vec2 p) { hand_.Press(p); },
+                           [this](glm::vec2 p) { hand_.Move(p); }, [this] { hand_.Release(); },
+                           [this] { return TryReadProgress(); },
+                           [this](std::int64_t coins) { rewards_.otherCoins += coins; },
+                           [this](std::string why) { Fail(std::move(why)); }}) {
     // The seed also decides which way the aim's first probes go.
     AimSteer::Settings aim;
     const std::uint32_t bits = SeedBits(settings_.seed);

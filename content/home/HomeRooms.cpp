@@ -369,10 +369,11 @@ CabinetCollection* BuildCabinet(Transform* strip, int id, int slots, bool lockab
         slot->SetLocalPosition(model.slots[s]);
         cabinet->listItemPos.emplace_back(slot);
     }
-    // The touch area of the shelves: the whole cabinet.
+    // The touch area of the shelves: the cabinet's back, so the items in front are touched
+    // first (a tap on an item opens it; a drag anywhere swipes the shelves).
     auto* area = cabinetObject->AddComponent<Engine::BoxCollider>();
-    area->SetCenter({0.0f, model.height * 0.5f, 0.0f});
-    area->SetSize({model.width, model.height, 1.2f});
+    area->SetCenter({0.0f, model.height * 0.5f, 0.5f});
+    area->SetSize({model.width, model.height, 0.1f});
     auto* swipe = cabinetObject->AddComponent<ShelfFruit>();
     swipe->cabinet = cabinet;
     // The shield in front of the shelves, on in the decor view.

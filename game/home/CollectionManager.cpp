@@ -5,9 +5,11 @@
 
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Transform.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
 #include "game/home/CabinetCollection.h"
+#include "game/home/ScrollShelves.h"
 
 void CollectionManager::Start() {
     SetupCabinet();
@@ -19,6 +21,19 @@ int CollectionManager::SlotCount(int cabinetIndex) {
         return 0;
     }
     return counts[static_cast<std::size_t>(cabinetIndex)];
+}
+
+void CollectionManager::ShowCabinet(int index) {
+    ScrollShelves* strip = ScrollShelves::TryInstance();
+    if (!strip || index < 0 || index > strip->LastTab()) {
+        return;
+    }
+    // The new item's cabinet in front at once, so its flight ends where the slot is seen.
+    strip->currentTab = index;
+    Engine::Transform* t = strip->transform();
+    glm::vec3 p = t->localPosition();
+    p.x = strip->posTab[static_cast<std::size_t>(index)];
+    t->SetLocalPosition(p);
 }
 
 void CollectionManager::RefreshIfChanged() {
@@ -62,6 +77,7 @@ void CollectionManager::SetupCabinet() {
                 continue;
             }
             if (k + 1 == count && itemCollected) {
+                ShowCabinet(j);
                 cabinet->SetDataNewItem(collected[k], s, itemCollected.Get());
                 itemCollected = nullptr;
             } else {

@@ -33,6 +33,8 @@ public:
     // SetupCabinet when the collected list or the cabinets in use changed since the last
     // layout (a room view is about to show the shelves).
     void RefreshIfChanged();
+    // Brings cabinet `index` in front at once (the strip's tab).
+    static void ShowCabinet(int index);
     // The slots laid out for cabinet `index` (0 past the configured cabinets).
     static int SlotCount(int cabinetIndex);
 

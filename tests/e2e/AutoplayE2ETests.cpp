@@ -47,7 +47,15 @@ TEST_F(AutoplayE2E, TheSaveFilesHoldTheLevelsWonAndTheirItems) {
     const Shinebox::SaveFiles saves(game_->dataFolder() / "data", E2E::GameProcess::kDeviceId);
     EXPECT_EQ(saves.Int("CurrentLevel"), kLevels);
     EXPECT_EQ(saves.Int("LevelUnlocked"), kLevels);
-    EXPECT_EQ(saves.IntList("ListItemCollectedID"), (std::vector<std::int32_t>{0, 1, 2}));
+    // Every item won, in order, but for those the bot sold in the collection.
+    std::vector<std::int32_t> collected{0, 1, 2};
+    const std::string sold = "autoplay: sold item ";
+    for (std::size_t at = game_->out().find(sold); at != std::string::npos;
+         at = game_->out().find(sold, at + 1)) {
+        const int id = std::stoi(game_->out().substr(at + sold.size()));
+        collected.erase(std::remove(collected.begin(), collected.end(), id), collected.end());
+    }
+    EXPECT_EQ(saves.IntList("ListItemCollectedID"), collected);
     EXPECT_EQ(saves.Int("CabinetCollectionCount"), 1);
     EXPECT_EQ(saves.Int("CurrentTheme"), 1);
     EXPECT_FALSE(saves.Bool("ReachFullLevel"));

@@ -15,6 +15,7 @@
 #include "game/config/GameConfig.h"
 #include "game/config/ItemCollectionData.h"
 #include "game/config/RemoteConfigManager.h"
+#include "game/core/DateTime.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameplayMenu.h"
@@ -30,6 +31,8 @@ class VictoryPopupTest : public GamePlayFixture {
 protected:
     // Ends the level being played with `stars` stars; the victory popup once it has opened.
     VictoryPopup* Win(int stars) {
+        // The daily reward is not due today: the way home goes straight to the home menu.
+        data->SetDayClamReward(Halvek::DateTime::Now().DayOfYear());
         EndLevel(stars);
         return WaitFor<VictoryPopup>(eUIName::WinPopup);
     }

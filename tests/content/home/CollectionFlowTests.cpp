@@ -3,6 +3,7 @@
 #include "content/canvas/GamePlayFixture.h"
 #include "engine/Core/GameObject.h"
 #include "game/config/GameConfig.h"
+#include "game/core/DateTime.h"
 #include "game/home/CabinetCollection.h"
 #include "game/home/CollectionManager.h"
 #include "game/home/CollectionPopup.h"
@@ -19,6 +20,8 @@ class CollectionFlowTest : public GamePlayFixture {
 protected:
     // Wins the level being played and says no thanks to the ad offer.
     void WinAndCollect(int stars) {
+        // The daily reward is not due today: the way from the collection is the home menu's.
+        data->SetDayClamReward(Halvek::DateTime::Now().DayOfYear());
         EndLevel(stars);
         auto* victory = WaitFor<VictoryPopup>(eUIName::WinPopup);
         ASSERT_NE(victory, nullptr);
