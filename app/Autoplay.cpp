@@ -206,7 +206,6 @@ Autoplay::Autoplay(Settings settings)
                            [this](glm::vec2 p) { hand_.Press(p); },
                            [this](glm::vec2 p) { hand_.Move(p); }, [this] { hand_.Release(); },
                            [this] { return TryReadProgress(); },
-                           [this](std::int64_t coins) { rewards_.otherCoins += coins; },
                            [this](std::string why) { Fail(std::move(why)); }}) {
     // The seed also decides which way the aim's first probes go.
     AimSteer::Settings aim;

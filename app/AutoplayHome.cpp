@@ -124,7 +124,6 @@ bool HomeBot::Press(Engine::GameObject* element, const std::string& what) {
 }
 
 bool HomeBot::Step(long frame) {
-    WatchDailyReward();
     CheckSale();
     if (Dragging()) {
         return true;
@@ -140,23 +139,6 @@ bool HomeBot::Step(long frame) {
         return CollectionStep(frame);
     }
     return HomeMenuStep(frame);
-}
-
-void HomeBot::WatchDailyReward() {
-    const bool shown = Showing(eUIName::DailyRewardPopup);
-    if (shown == dailyShown_) {
-        return;
-    }
-    dailyShown_ = shown;
-    const std::optional<SavedProgress> saves = hooks_.readSaves();
-    if (!saves) {
-        return;
-    }
-    if (shown) {
-        dailyCoins_ = saves->coins;
-    } else if (saves->coins != dailyCoins_) {
-        hooks_.paidCoins(saves->coins - dailyCoins_);
-    }
 }
 
 void HomeBot::CheckSale() {
@@ -179,7 +161,6 @@ void HomeBot::CheckSale() {
         hooks_.fail(fmt::format("selling item {} for {} took the coins from {} to {}", soldId_,
                                 soldPrice_, beforeSale_.coins, after->coins));
     }
-    hooks_.paidCoins(soldPrice_);
     ++sales_;
     std::printf("autoplay: sold item %d for %d coins; the saves follow\n", soldId_, soldPrice_);
 }
@@ -192,11 +173,12 @@ bool HomeBot::DetailStep(long frame) {
     if (!popup) {
         return false;
     }
-    if (screen_ != popup) {
-        screen_ = popup;
-        seen_ = frame;
+    // The collection's visit goes on where it was once the detail closes.
+    if (detail_ != popup) {
+        detail_ = popup;
+        detailSeen_ = frame;
     }
-    if (frame - seen_ < kSettle) {
+    if (frame - detailSeen_ < kSettle) {
         hooks_.release();
         return true;
     }
@@ -210,6 +192,7 @@ bool HomeBot::DetailStep(long frame) {
             soldId_ = record->id;
             soldPrice_ = record->sellValue;
             saleToCheck_ = true;
+            detailSeen_ = frame;
             seen_ = frame;
             return true;
         }

@@ -33,8 +33,6 @@ public:
         std::function<void(glm::vec2)> move;
         std::function<void()> release;
         std::function<std::optional<SavedProgress>()> readSaves;
-        // Coins paid on the home side (they add to what the level's rewards saved).
-        std::function<void(std::int64_t)> paidCoins;
         std::function<void(std::string)> fail;
     };
 
@@ -52,7 +50,6 @@ private:
     bool HomeMenuStep(long frame);
     bool CollectionStep(long frame);
     bool DetailStep(long frame);
-    void WatchDailyReward();
     void CheckSale();
     // A finger drag over `frames` frames from `from` to `to`; true while it goes on.
     bool Dragging();
@@ -67,6 +64,8 @@ private:
     const void* screen_ = nullptr;
     long seen_ = 0;
     Visit visit_ = Visit::Settle;
+    const void* detail_ = nullptr;  // the item detail being looked at
+    long detailSeen_ = 0;
     bool browsed_ = false;  // this home menu visit went to the decor view
     // A drag in progress.
     int dragFrame_ = -1;
@@ -77,9 +76,6 @@ private:
     int soldId_ = -1;
     int soldPrice_ = 0;
     SavedProgress beforeSale_;
-    // The daily reward's coins.
-    bool dailyShown_ = false;
-    std::int64_t dailyCoins_ = 0;
 
     int sales_ = 0;
     int swipes_ = 0;

@@ -147,8 +147,7 @@ std::vector<std::string> CheckRewardSaves(const RewardFacts& rewards, const Save
                                           const SavedProgress& after) {
     std::vector<std::string> broken;
     const int byStars = VictoryPopup::CoinsForStars(rewards.stars);
-    const std::int64_t coins =
-        (rewards.victoryPaid ? byStars * (rewards.tripled ? 3 : 1) : 0) + rewards.otherCoins;
+    const std::int64_t coins = rewards.victoryPaid ? byStars * (rewards.tripled ? 3 : 1) : 0;
     if (after.coins - before.coins != coins) {
         broken.push_back(fmt::format("the coins went from {} to {}, not up by {}", before.coins,
                                      after.coins, coins));

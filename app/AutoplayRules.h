@@ -61,8 +61,6 @@ struct RewardFacts {
     bool tripled = false;      // ... through its rewarded ad
     int bonusDiamonds = 0;     // the remote BonusDiamondRewardAds
     std::int32_t giftGun = 0;  // the gun the gift box granted, 0 for none
-    // Coins paid on the home side before the next level (a sale, the daily reward).
-    std::int64_t otherCoins = 0;
 };
 // The rules a won level's rewards follow: the coins by stars (100, 150, 200; three times that
 // through the ad) when the victory popup paid and none otherwise; the diamond bonus (when above
