@@ -166,6 +166,7 @@ std::shared_ptr<const CanvasPrefTable> GameCanvasPrefTable() {
     table->Serializers.push_back({"MoreCoin", {eUIType::Popup, kMoreCoinPopupPath}});
     table->Serializers.push_back({"BreakAdsPopup", {eUIType::Popup, kBreakAdsPopupPath}});
     table->Serializers.push_back({"SpinPopup", {eUIType::Popup, kSpinPopupPath}});
+    table->Serializers.push_back({"DailyRewardPopup", {eUIType::Popup, kDailyRewardPopupPath}});
     table->Serializers.push_back({"Setting", {eUIType::Popup, kSettingPopupPath}});
     table->Serializers.push_back({"SkinPopup", {eUIType::Popup, kSkinShopPath}});
     table->Serializers.push_back({"AuctionPopup", {eUIType::Popup, kAuctionPopupPath}});

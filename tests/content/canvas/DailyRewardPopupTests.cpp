@@ -2,9 +2,7 @@
 
 #include <optional>
 
-#include "content/canvas/DailyRewardPopupLayout.h"
 #include "content/canvas/GamePlayFixture.h"
-#include "engine/Core/Resources.h"
 #include "game/analytics/AnalyticsTestSupport.h"
 #include "game/core/DateTime.h"
 #include "game/rewards/DailyRewardItem.h"
@@ -21,13 +19,6 @@ protected:
     void SetUp() override {
         GamePlayFixture::SetUp();
         DateTime::SetNowSource([this] { return now; });
-        // The popup's template, as the registry's asset would list it.
-        CanvasManager* registry = CanvasManager::Instance();
-        registry->DictUIPref[eUIName::DailyRewardPopup] =
-            Engine::Resources::Load<Engine::Prefab>(Content::kDailyRewardPopupPath);
-        registry->DictUIType[eUIName::DailyRewardPopup] = eUIType::Popup;
-        registry->DictUIDisabled[eUIName::DailyRewardPopup];
-        registry->ListUI[eUIName::DailyRewardPopup];
     }
     void TearDown() override { DateTime::SetNowSource({}); }
 
