@@ -12,6 +12,12 @@ endfunction()
 # Warnings for our own code only; third-party headers come in as system headers.
 function(shinebox_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12's -Wrestrict reports overlapping copies inside libstdc++'s string concatenation
+  # ("x" + std::to_string(n)) in optimised builds, where there are none (GCC bug 105329): off
+  # there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-Wno-restrict>)
+  endif()
   if(SHINEBOX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
