@@ -1,5 +1,7 @@
 #include "app/QaAuction.h"
 
+#include "engine/Core/Ref.h"
+#include "engine/Core/Routine.h"
 #include "game/Canvas/CanvasManager.h"
 #include "game/home/AuctionPopup.h"
 #include "game/home/HomeManager.h"
@@ -18,6 +20,15 @@ AuctionPopup* EnterAuction(CanvasManager& registry) {
     return registry.Push<AuctionPopup>(eUIName::AuctionPopup);
 }
 
+// Once the hands are up: the middle bidder's offer revealed for free and sold.
+Engine::Routine SellWhenHandsAreUp(Engine::Ref<AuctionPopup> popup) {
+    co_await Engine::Wait(2.5f);
+    if (AuctionPopup* screen = popup.Get()) {
+        screen->BtnClick(1);
+        screen->BtnClick(1);
+    }
+}
+
 }  // namespace
 
 void AddAuctionQaViews(
@@ -34,8 +45,7 @@ void AddAuctionQaViews(
     views.emplace("AuctionSold", [](CanvasManager& registry) {
         AuctionPopup* popup = EnterAuction(registry);
         if (popup) {
-            popup->BtnClick(1);
-            popup->BtnClick(1);  // sold to the middle bidder
+            popup->StartRoutine(SellWhenHandsAreUp(Engine::Ref<AuctionPopup>(popup)), "qa sale");
         }
         return popup != nullptr;
     });

@@ -11,8 +11,8 @@ class CanvasManager;
 namespace Shinebox {
 
 // The auction's rows of `--open`: the hall with the auction screen as the relic popup opens it
-// ("AuctionPopup"), with the free offer revealed ("AuctionRevealed"), and sold, the auctioneer's
-// gavel falling and her celebration after it ("AuctionSold").
+// ("AuctionPopup"), with the free offer revealed ("AuctionRevealed"), and sold once the hands are
+// up, 2.5 s after it opens ("AuctionSold": the gavel falls 0.55 s later, a celebration follows).
 void AddAuctionQaViews(std::map<std::string, std::function<bool(Halvek::UIManager::CanvasManager&)>,
                                 std::less<>>& views);
 
