@@ -34,9 +34,11 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerInput.h"
 #include "game/gameplay/Smashing.h"
+#include "game/home/AuctionPopup.h"
 #include "game/promotion/MoreGameFullManager.h"
 #include "game/rewards/GiftBoxController.h"
 #include "game/rewards/GiftBoxPopup.h"
+#include "game/rewards/RareRelicPopup.h"
 #include "game/rewards/VictoryPopup.h"
 
 namespace Shinebox {
@@ -374,6 +376,10 @@ bool Autoplay::PressPopupButton() {
             press = VictoryPress(*victory, controls);
         } else if (auto* gift = dynamic_cast<GiftBoxPopup*>(popup)) {
             press = GiftPress(*gift, controls);
+        } else if (auto* relic = dynamic_cast<RareRelicPopup*>(popup)) {
+            press = RelicPress(*relic, controls);
+        } else if (auto* auction = dynamic_cast<AuctionPopup*>(popup)) {
+            press = AuctionPress(*auction, controls);
         } else {
             press = ContinuePress(controls);
         }
@@ -564,6 +570,7 @@ void Autoplay::StartLevel(GameManager& flow) {
     popupSeen_ = -1;
     advanced_ = false;
     rewards_ = RewardFacts{};
+    auction_ = AuctionFacts{};
     victoryWindowOpen_ = false;
     if (const auto* remote = Halvek::RemoteService::RemoteConfigManager::TryInstance()) {
         rewards_.bonusDiamonds = remote->GetGameRemote()->BonusDiamondRewardAds;
@@ -873,6 +880,9 @@ void Autoplay::FinishLevel(bool checkSaves) {
             return;
         }
         std::vector<std::string> broken = CheckVictorySaves(facts_, before_, after_);
+        for (std::string& rule : CheckAuctionSaves(auction_)) {
+            broken.push_back(std::move(rule));
+        }
         CloseVictoryWindow(true);
         // The coins and diamonds the victory popup paid, the gift gun as saved now.
         SavedProgress rewardsBefore = before_;

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "app/AutoplayAim.h"
+#include "app/AutoplayAuction.h"
 #include "app/AutoplayHome.h"
 #include "app/AutoplayRules.h"
 #include "app/FaultWatch.h"
@@ -18,7 +19,9 @@
 
 class GameManager;
 class GameplayMenu;
+class AuctionPopup;
 class GiftBoxPopup;
+class RareRelicPopup;
 class VictoryPopup;
 
 namespace Engine {
@@ -118,6 +121,9 @@ private:
     PopupPress VictoryPress(VictoryPopup& popup, const std::vector<Pressable>& controls);
     PopupPress GiftPress(GiftBoxPopup& popup, const std::vector<Pressable>& controls);
     PopupPress ContinuePress(const std::vector<Pressable>& controls);
+    // The relic and the auction (AutoplayAuction.cpp).
+    PopupPress RelicPress(RareRelicPopup& popup, const std::vector<Pressable>& controls);
+    PopupPress AuctionPress(AuctionPopup& popup, const std::vector<Pressable>& controls);
     bool TapShell();
     void Fail(std::string why);
     void Stop(std::string why);
@@ -170,6 +176,12 @@ private:
     bool victoryWindowOpen_ = false;
     int victories_ = 0;
     int gifts_ = 0;
+    // The relics kept or auctioned and the auctions held in the run; this level's auction.
+    int relics_ = 0;
+    int auctions_ = 0;
+    AuctionPlan auctionPlan_;
+    AuctionFacts auction_;
+    bool auctionCredited_ = false;
 
     // The home menu and the collection after a victory.
     HomeBot home_;

@@ -110,7 +110,7 @@ std::vector<std::string> CheckVictorySaves(const LevelFacts& level, const SavedP
             Contains(before.guns, level.giftSkin) && before.guns.size() >= level.remoteSkinCount;
     } else {
         // A relic is collected when kept, which is the bot's choice; other levels by their kind.
-        collects = level.rock || (!level.special && !level.decor);
+        collects = level.rock ? !level.auctioned : (!level.special && !level.decor);
     }
     const bool wasCollected = Contains(before.collected, level.index);
     const bool isCollected = Contains(after.collected, level.index);

@@ -37,6 +37,7 @@ struct LevelFacts {
     bool rock = false;
     bool special = false;
     bool decor = false;
+    bool auctioned = false;     // a relic the bot sent to the auction (never collected)
     std::int32_t giftSkin = 0;  // skinGiftBoxID
     // Gun skins the remote skin list holds (a gift whose gun is owned while all are owned gives
     // the item instead).

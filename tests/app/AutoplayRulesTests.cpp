@@ -70,6 +70,13 @@ TEST(AutoplayRules, AVictoryThatFollowsTheRulesPasses) {
     kept.after.levels[5] = {3, 1};  // played once more; the victory is not counted
     EXPECT_TRUE(CheckVictorySaves(relic, kept.before, kept.after).empty());
     EXPECT_EQ(CheckVictorySaves(relic, Won(5, true).before, Won(5, true).after).size(), 1u);
+    // A relic sold at the auction stays out of the collection.
+    relic.auctioned = true;
+    Won sold(5, false);
+    sold.after.levels[5] = {3, 1};
+    EXPECT_TRUE(CheckVictorySaves(relic, sold.before, sold.after).empty());
+    EXPECT_EQ(CheckVictorySaves(relic, kept.before, kept.after).size(), 1u);
+    relic.auctioned = false;
 
     // A first play: the level had no record yet.
     Won first(0, true);
