@@ -213,8 +213,11 @@ bool HomeBot::CollectionStep(long frame) {
     }
     switch (visit_) {
         case Visit::Settle:
-            // After a won level: until its item is on the shelf (before NEXT LEVEL shows).
-            if (frame - seen_ < kSettle || CollectionManager::itemCollected) {
+            // After a won level: until its item is on the shelf (or, when the cabinets in use
+            // are full, NEXT LEVEL shows without it).
+            if (frame - seen_ < kSettle || (CollectionManager::itemCollected &&
+                                            !(collection->nextLevelButton &&
+                                              collection->nextLevelButton->isActiveAndEnabled()))) {
                 hooks_.release();
                 return true;
             }

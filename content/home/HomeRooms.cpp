@@ -46,7 +46,7 @@ constexpr glm::vec3 kModernRoomAt{80.0f, 0.0f, 0.0f};
 constexpr float kHalfWidth = 8.0f;
 constexpr float kBackZ = 5.0f;
 constexpr float kFrontZ = -10.0f;
-constexpr float kWallHeight = 15.0f;
+constexpr float kWallHeight = 24.0f;
 constexpr float kDadoHeight = 1.5f;
 // The strip of cabinets stands against the back wall; cabinets kCabinetSpacing apart.
 constexpr glm::vec3 kShelvesAt{0.0f, 0.0f, 4.1f};
