@@ -63,6 +63,19 @@ void PopupAnimatorController::CloseAnimator() {
     SetParameters(false, true);
 }
 
+void PopupAnimatorController::CloseOnce(PopupAnimatorController* popup, bool& closing,
+                                        const Action& closed) {
+    if (closing) {
+        return;
+    }
+    closing = true;
+    if (popup) {
+        popup->CloseAnimator();
+    } else {
+        closed();
+    }
+}
+
 bool PopupAnimatorController::isOpen() const {
     const Engine::Animator* machine = animator.Get();
     return machine && machine->GetBool(openBool);

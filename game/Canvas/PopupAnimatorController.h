@@ -40,6 +40,10 @@ public:
     void OpenAnimator();
     // Resets the machine to its default pose at time 0, then plays the closing clip.
     void CloseAnimator();
+    // Closes a popup once: nothing while `closing` is set; otherwise sets it and plays `popup`'s
+    // closing clip, or, without a controller, calls `closed` at once.
+    static void CloseOnce(PopupAnimatorController* popup, bool& closing,
+                          const Engine::Action& closed);
 
     void StartEventAnimOpenPopup();
     void EndEventAnimOpenPopup();

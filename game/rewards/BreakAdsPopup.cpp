@@ -101,15 +101,8 @@ void BreakAdsPopup::ShowItem() {
 }
 
 void BreakAdsPopup::ContinueClick() {
-    if (closing_) {
-        return;
-    }
-    closing_ = true;
-    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
-        popup->CloseAnimator();
-    } else {
-        EventEndAnimClosePopup();
-    }
+    PopupAnimatorController::CloseOnce(popupAnimatorController.Get(), closing_,
+                                       [this] { EventEndAnimClosePopup(); });
 }
 
 void BreakAdsPopup::EventEndAnimClosePopup() {

@@ -113,15 +113,8 @@ void GiftBoxPopup::OnEndOpenGiftBox(Engine::Component*, const std::any&) {
 }
 
 void GiftBoxPopup::CollectClick() {
-    if (closing_) {
-        return;
-    }
-    closing_ = true;
-    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
-        popup->CloseAnimator();
-    } else {
-        EventEndAnimClosePopup();
-    }
+    PopupAnimatorController::CloseOnce(popupAnimatorController.Get(), closing_,
+                                       [this] { EventEndAnimClosePopup(); });
 }
 
 void GiftBoxPopup::EventEndAnimClosePopup() {

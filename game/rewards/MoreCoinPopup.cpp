@@ -78,15 +78,8 @@ void MoreCoinPopup::OnAdsReward(bool success) {
 }
 
 void MoreCoinPopup::CloseClick() {
-    if (closing_) {
-        return;
-    }
-    closing_ = true;
-    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
-        popup->CloseAnimator();
-    } else {
-        EventEndAnimClosePopup();
-    }
+    PopupAnimatorController::CloseOnce(popupAnimatorController.Get(), closing_,
+                                       [this] { EventEndAnimClosePopup(); });
 }
 
 void MoreCoinPopup::EventEndAnimClosePopup() {

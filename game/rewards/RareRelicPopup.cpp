@@ -83,15 +83,8 @@ void RareRelicPopup::CloseClick() {
 }
 
 void RareRelicPopup::Close() {
-    if (closing_) {
-        return;
-    }
-    closing_ = true;
-    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
-        popup->CloseAnimator();
-    } else {
-        EventEndAnimClosePopup();
-    }
+    PopupAnimatorController::CloseOnce(popupAnimatorController.Get(), closing_,
+                                       [this] { EventEndAnimClosePopup(); });
 }
 
 void RareRelicPopup::EventEndAnimClosePopup() {

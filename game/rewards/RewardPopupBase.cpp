@@ -273,15 +273,8 @@ void RewardPopupBase::NoThanksClick() {
 }
 
 void RewardPopupBase::Close() {
-    if (closing_) {
-        return;
-    }
-    closing_ = true;
-    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
-        popup->CloseAnimator();
-    } else {
-        EventEndAnimClosePopup();
-    }
+    PopupAnimatorController::CloseOnce(popupAnimatorController.Get(), closing_,
+                                       [this] { EventEndAnimClosePopup(); });
 }
 
 void RewardPopupBase::EventEndAnimClosePopup() {

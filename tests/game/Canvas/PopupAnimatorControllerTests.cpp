@@ -148,6 +148,30 @@ TEST_F(PopupAnimatorTest, HidingAnOpenPopupLeavesItClosingAndTheNextShowStartsCl
     EXPECT_EQ(journal, std::vector<std::string>{"start open"});
 }
 
+TEST_F(PopupAnimatorTest, CloseOnceIgnoresASecondTapAndEndsAtOnceWithoutAController) {
+    int endedNow = 0;
+    const Action closed = [&endedNow] { ++endedNow; };
+    popup->OpenAnimator();
+    world.RunFor(0.4);
+    journal.clear();
+
+    bool closing = false;
+    PopupAnimatorController::CloseOnce(popup, closing, closed);
+    world.RunFor(0.1);
+    // A second tap mid-clip must not restart it: the 0.2 s clip still ends 0.25 s after the first.
+    PopupAnimatorController::CloseOnce(popup, closing, closed);
+    world.RunFor(0.15);
+    EXPECT_TRUE(closing);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start close", "end close"}));
+    EXPECT_EQ(endedNow, 0);
+
+    bool closingBare = false;
+    PopupAnimatorController::CloseOnce(nullptr, closingBare, closed);
+    PopupAnimatorController::CloseOnce(nullptr, closingBare, closed);
+    EXPECT_TRUE(closingBare);
+    EXPECT_EQ(endedNow, 1);
+}
+
 TEST_F(PopupAnimatorTest, ShakeMovesTheContentAndEndsAtTheCentre) {
     popup->mainContentRect = Engine::Ref<RectTransform>(content);
     content->SetAnchoredPosition({30.0f, 40.0f});
