@@ -208,7 +208,13 @@ Autoplay::Autoplay(Settings settings)
                            [this](glm::vec2 p) { hand_.Press(p); },
                            [this](glm::vec2 p) { hand_.Move(p); }, [this] { hand_.Release(); },
                            [this] { return TryReadProgress(); },
-                           [this](std::string why) { Fail(std::move(why)); }}) {
+                           [this](std::string why) { Fail(std::move(why)); }}),
+      extras_(ExtrasBot::Hooks{[this](glm::vec2 p) { hand_.Click(p); }, [this] { hand_.Release(); },
+                               [this] {
+                                   return std::optional<SaveFiles>(
+                                       SaveFiles(settings_.dataFolder, settings_.deviceId));
+                               },
+                               [this](std::string why) { Fail(std::move(why)); }}) {
     // The seed also decides which way the aim's first probes go.
     AimSteer::Settings aim;
     const std::uint32_t bits = SeedBits(settings_.seed);
@@ -545,7 +551,7 @@ void Autoplay::WaitLevel() {
         }
         return;
     }
-    if (home_.Step(frame_)) {
+    if (extras_.Step(frame_) || home_.Step(frame_)) {
         return;
     }
     PressPopupButton();
@@ -785,7 +791,7 @@ void Autoplay::AfterVictory(GameManager* flow) {
         }
         return;
     }
-    if (home_.Step(frame_) || PressPopupButton()) {
+    if (extras_.Step(frame_) || home_.Step(frame_) || PressPopupButton()) {
         return;
     }
     if (missingAfterVictory_.empty()) {

@@ -10,6 +10,7 @@
 
 #include "app/AutoplayAim.h"
 #include "app/AutoplayAuction.h"
+#include "app/AutoplayExtras.h"
 #include "app/AutoplayHome.h"
 #include "app/AutoplayRules.h"
 #include "app/FaultWatch.h"
@@ -185,6 +186,7 @@ private:
 
     // The home menu and the collection after a victory.
     HomeBot home_;
+    ExtrasBot extras_;
 
     std::vector<LevelResult> results_;
     std::vector<std::string> failures_;

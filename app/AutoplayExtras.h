@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/SaveFiles.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Shinebox {
+
+// The autoplay bot's visits from the home menu to the lucky wheel, the skin shop and the
+// settings, through the same finger as the rest of the bot. When the wheel's badge shows it
+// spins the free spin, then once per run one ad spin, and checks the saves after each (the
+// free spin used, the progress one step on); once per run it opens the shop and buys the first
+// gun it can afford (the coins down by its price, the gun owned and selected), or meets the
+// more-coins popup when it can afford none (nothing changed); once per run it flips vibration
+// in the settings (saved). Popups it does not lead (reward, more coins, ads) are left to the
+// bot's popup presser. Step says whether it acted or waits this frame.
+class ExtrasBot {
+public:
+    struct Hooks {
+        std::function<void(glm::vec2)> click;
+        std::function<void()> release;
+        std::function<std::optional<SaveFiles>()> saves;
+        std::function<void(std::string)> fail;
+    };
+
+    explicit ExtrasBot(Hooks hooks);
+
+    bool Step(long frame);
+
+    int spins() const { return spins_; }
+    int purchases() const { return purchases_; }
+
+private:
+    enum class Task { None, Spin, Shop, Settings };
+
+    bool Start(long frame);
+    bool SpinStep(long frame);
+    bool ShopStep(long frame);
+    bool SettingsStep(long frame);
+    bool Press(Engine::GameObject* element, const std::string& what, long frame);
+    void Done(long frame);
+    void Check(bool ok, const std::string& what);
+
+    Hooks hooks_;
+    Task task_ = Task::None;
+    int stage_ = 0;
+    long since_ = 0;
+    bool adSpun_ = false;
+    bool shopped_ = false;
+    bool settingsDone_ = false;
+    int spins_ = 0;
+    int purchases_ = 0;
+    // What the saves held before the step being checked.
+    std::int64_t before_ = 0;
+    std::int64_t coinsBefore_ = 0;
+    int boughtGun_ = -1;
+    int boughtPrice_ = 0;
+};
+
+}  // namespace Shinebox
