@@ -23,6 +23,8 @@ namespace {
 
 // Frames a screen is left to settle before the bot presses on it.
 constexpr long kSettle = 40;
+// Frames the bot waits for a rewarded ad's spin before it takes the ad as failed.
+constexpr long kAdWait = 15 * 60;
 
 bool Showing(eUIName name) {
     return HomeManager::IsShowing(name);
@@ -141,6 +143,16 @@ bool ExtrasBot::SpinStep(long frame) {
         }
         case 1:
         case 2: {  // the wheel stopped and its prizes are collected: the saves
+            const std::int64_t now = saves ? saves->Int("ProgressSpinRewardCurrentCount") : 0;
+            if (stage_ == 2 && saves && now == before_) {
+                // No spin yet: the ad is still to come, or there was none (nothing changes).
+                if (frame - since_ < kAdWait) {
+                    return true;
+                }
+                std::printf("autoplay: SpinPopup: no ad, no spin\n");
+                stage_ = 3;
+                return true;
+            }
             if (saves) {
                 Check(!saves->Bool("CanSpin"), "the free spin is used after a spin");
                 Check(saves->Int("ProgressSpinRewardCurrentCount") == (before_ + 1) % 6,
