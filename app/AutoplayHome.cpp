@@ -215,9 +215,10 @@ bool HomeBot::CollectionStep(long frame) {
         case Visit::Settle:
             // After a won level: until its item is on the shelf (or, when the cabinets in use
             // are full, NEXT LEVEL shows without it).
-            if (frame - seen_ < kSettle || (CollectionManager::itemCollected &&
-                                            !(collection->nextLevelButton &&
-                                              collection->nextLevelButton->isActiveAndEnabled()))) {
+            if (frame - seen_ < kSettle ||
+                (collection->showAnimHome && CollectionManager::itemCollected &&
+                 !(collection->nextLevelButton &&
+                   collection->nextLevelButton->isActiveAndEnabled()))) {
                 hooks_.release();
                 return true;
             }
