@@ -117,13 +117,30 @@ void MediationAdsManager::OnSdkInitialized() {
     if (interstitialID.empty()) {
         Engine::Log::Error("interstitialID is empty! Nedd to add your interstitialID ");
     } else {
-        SubscribeInterstitial();
+        SubscribeFullScreen(MediationPlatform::interstitialEvents(),
+                            &MediationAdsManager::interstitialID,
+                            {.format = "Interstitial",
+                             .loaded = &AdsManager::InterAdLoadedEvent,
+                             .loadFailed = &AdsManager::InterAdLoadFailEvent,
+                             .displayFailed = &AdsManager::InterAdShowFailEvent,
+                             .displayed = &AdsManager::InterAdImpressionEvent,
+                             .hidden = &AdsManager::InterAdCloseEvent,
+                             .clicked = &AdsManager::InterAdClickEvent});
         LoadInterstitial();
     }
     if (rewardVideoID.empty()) {
         Engine::Log::Error("rewardVideoID is empty! Nedd to add your interstitialID ");
     } else {
-        SubscribeRewarded();
+        SubscribeFullScreen(MediationPlatform::rewardedEvents(),
+                            &MediationAdsManager::rewardVideoID,
+                            {.format = "Rewarded video",
+                             .loaded = &AdsManager::RewardAdLoadedEvent,
+                             .loadFailed = &AdsManager::RewardAdLoadFailedEvent,
+                             .displayFailed = &AdsManager::RewardAdShowFailedEvent,
+                             .displayed = &AdsManager::RewardAdImpressionEvent,
+                             .hidden = &AdsManager::RewardAdCloseEvent,
+                             .clicked = &AdsManager::RewardAdClickedEvent,
+                             .rewarded = &AdsManager::RewardAdRewardedEvent});
         LoadRewardAd();
     }
     SetUpMRec();
@@ -173,99 +190,37 @@ void MediationAdsManager::SubscribeBanner() {
        });
 }
 
-void MediationAdsManager::SubscribeInterstitial() {
-    auto& events = MediationPlatform::interstitialEvents();
-    auto mine = [](MediationAdsManager& self, const std::string& unit) {
-        return unit == self.interstitialID;
+void MediationAdsManager::SubscribeFullScreen(Engine::AdSdk::FullScreenEvents& events,
+                                              std::string MediationAdsManager::*unit,
+                                              const FullScreenHandlers& handlers) {
+    auto mine = [unit](MediationAdsManager& self, const std::string& id) {
+        return id == self.*unit;
     };
-    On(events.loaded, [mine](MediationAdsManager& self, const std::string& unit, const AdInfo&) {
-        if (mine(self, unit)) {
-            self.InterAdLoadedEvent();
-        }
-    });
-    On(events.loadFailed,
-       [mine](MediationAdsManager& self, const std::string& unit, const ErrorInfo& error) {
-           if (mine(self, unit)) {
-               self.Debug("Interstitial failed to load: " + error.message);
-               self.InterAdLoadFailEvent();
-           }
-       });
-    On(events.displayFailed,
-       [mine](MediationAdsManager& self, const std::string& unit, const ErrorInfo&, const AdInfo&) {
-           if (mine(self, unit)) {
-               self.InterAdShowFailEvent();
-           }
-       });
-    On(events.hidden, [mine](MediationAdsManager& self, const std::string& unit, const AdInfo&) {
-        if (mine(self, unit)) {
-            self.InterAdCloseEvent();
-        }
-    });
-    On(events.displayed, [mine](MediationAdsManager& self, const std::string& unit, const AdInfo&) {
-        if (mine(self, unit)) {
-            self.InterAdImpressionEvent();
-        }
-    });
-    On(events.clicked, [mine](MediationAdsManager& self, const std::string& unit, const AdInfo&) {
-        if (mine(self, unit)) {
-            self.InterAdClickEvent();
-        }
-    });
-    On(events.revenuePaid,
-       [mine](MediationAdsManager& self, const std::string& unit, const AdInfo& info) {
-           if (mine(self, unit)) {
-               self.OnPaid(info);
-           }
-       });
-}
-
-void MediationAdsManager::SubscribeRewarded() {
-    auto& events = MediationPlatform::rewardedEvents();
-    auto mine = [](MediationAdsManager& self, const std::string& unit) {
-        return unit == self.rewardVideoID;
+    auto call = [mine](void (AdsManager::*handler)()) {
+        return [mine, handler](MediationAdsManager& self, const std::string& id, auto&&...) {
+            if (mine(self, id)) {
+                (self.*handler)();
+            }
+        };
     };
-    On(events.loaded, [mine](MediationAdsManager& self, const std::string& unit, const AdInfo&) {
-        if (mine(self, unit)) {
-            self.RewardAdLoadedEvent();
-        }
-    });
+    On(events.loaded, call(handlers.loaded));
     On(events.loadFailed,
-       [mine](MediationAdsManager& self, const std::string& unit, const ErrorInfo& error) {
-           if (mine(self, unit)) {
-               self.Debug("Rewarded video failed to load: " + error.message);
-               self.RewardAdLoadFailedEvent();
+       [mine, handlers](MediationAdsManager& self, const std::string& id, const ErrorInfo& error) {
+           if (mine(self, id)) {
+               self.Debug(std::string(handlers.format) + " failed to load: " + error.message);
+               (self.*handlers.loadFailed)();
            }
        });
-    On(events.displayFailed,
-       [mine](MediationAdsManager& self, const std::string& unit, const ErrorInfo&, const AdInfo&) {
-           if (mine(self, unit)) {
-               self.RewardAdShowFailedEvent();
-           }
-       });
-    On(events.displayed, [mine](MediationAdsManager& self, const std::string& unit, const AdInfo&) {
-        if (mine(self, unit)) {
-            self.RewardAdImpressionEvent();
-        }
-    });
-    On(events.clicked, [mine](MediationAdsManager& self, const std::string& unit, const AdInfo&) {
-        if (mine(self, unit)) {
-            self.RewardAdClickedEvent();
-        }
-    });
-    On(events.hidden, [mine](MediationAdsManager& self, const std::string& unit, const AdInfo&) {
-        if (mine(self, unit)) {
-            self.RewardAdCloseEvent();
-        }
-    });
-    On(events.receivedReward, [mine](MediationAdsManager& self, const std::string& unit,
-                                     const MediationReward&, const AdInfo&) {
-        if (mine(self, unit)) {
-            self.RewardAdRewardedEvent();
-        }
-    });
+    On(events.displayFailed, call(handlers.displayFailed));
+    On(events.displayed, call(handlers.displayed));
+    On(events.hidden, call(handlers.hidden));
+    On(events.clicked, call(handlers.clicked));
+    if (handlers.rewarded) {
+        On(events.receivedReward, call(handlers.rewarded));
+    }
     On(events.revenuePaid,
-       [mine](MediationAdsManager& self, const std::string& unit, const AdInfo& info) {
-           if (mine(self, unit)) {
+       [mine](MediationAdsManager& self, const std::string& id, const AdInfo& info) {
+           if (mine(self, id)) {
                self.OnPaid(info);
            }
        });

@@ -55,8 +55,21 @@ protected:
 private:
     void OnSdkInitialized();
     void SubscribeBanner();
-    void SubscribeInterstitial();
-    void SubscribeRewarded();
+    // The shared handlers a full-screen format's events go to; a null one is left unsubscribed.
+    struct FullScreenHandlers {
+        const char* format;  // names the format in the load-failure line
+        void (AdsManager::*loaded)();
+        void (AdsManager::*loadFailed)();
+        void (AdsManager::*displayFailed)();
+        void (AdsManager::*displayed)();
+        void (AdsManager::*hidden)();
+        void (AdsManager::*clicked)();
+        void (AdsManager::*rewarded)() = nullptr;
+    };
+    // Routes the events of the ad unit held in `unit` to `handlers`, and its revenue to OnPaid.
+    void SubscribeFullScreen(Engine::AdSdk::FullScreenEvents& events,
+                             std::string MediationAdsManager::*unit,
+                             const FullScreenHandlers& handlers);
     void SetUpMRec();
     void OnPaid(const Engine::AdSdk::AdInfo& info);
     void Debug(const std::string& line) const;
