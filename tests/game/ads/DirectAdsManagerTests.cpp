@@ -13,17 +13,11 @@ namespace {
 using namespace Halvek::Analytics::AnalyticID;
 using AdsTest::AdsFixture;
 using AdsTest::Answers;
+using AdsTest::NoPacing;
 using AdsTest::Pump;
 using Engine::AdSdk::AdFormat;
 using Engine::AdSdk::AdSimulation;
 using Engine::AdSdk::SimulationSettings;
-
-Halvek::RemoteService::ApiInfor NoPacing() {
-    Halvek::RemoteService::ApiInfor api = AdsFixture::DefaultApi();
-    api.InterstitialInterval = 0.0f;
-    api.DirectInterstitialInterval = 0.0f;
-    return api;
-}
 
 // The direct adapter as the facade's main adapter, on the simulated network.
 struct DirectAds {

@@ -14,19 +14,13 @@ namespace {
 using namespace Halvek::Analytics::AnalyticID;
 using AdsTest::AdsFixture;
 using AdsTest::Answers;
+using AdsTest::NoPacing;
 using AdsTest::Pump;
 using Engine::AdSdk::AdFormat;
 using Engine::AdSdk::AdSimulation;
 using Engine::AdSdk::AdViewPosition;
 using Engine::AdSdk::MediationPlatform;
 using Engine::AdSdk::SimulationSettings;
-
-Halvek::RemoteService::ApiInfor NoPacing() {
-    Halvek::RemoteService::ApiInfor api = AdsFixture::DefaultApi();
-    api.InterstitialInterval = 0.0f;
-    api.DirectInterstitialInterval = 0.0f;
-    return api;
-}
 
 // The facade with the adapters an editor wires: the mediation platform's as the main one, the
 // direct network's beside it.

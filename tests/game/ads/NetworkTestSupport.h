@@ -31,6 +31,14 @@ inline std::shared_ptr<const HalvekSettings> NetworkSettings(
     return settings;
 }
 
+// The remote settings with no pause between interstitials, for either adapter.
+inline Halvek::RemoteService::ApiInfor NoPacing() {
+    Halvek::RemoteService::ApiInfor api = AdsFixture::DefaultApi();
+    api.InterstitialInterval = 0.0f;
+    api.DirectInterstitialInterval = 0.0f;
+    return api;
+}
+
 // The simulated networks answer in the next frame, fill every load and close a full-screen ad
 // 2 s after it opened (a rewarded one earns its reward after 1 s).
 inline Engine::AdSdk::SimulationSettings QuickNetwork() {
