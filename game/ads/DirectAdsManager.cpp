@@ -143,16 +143,21 @@ void DirectAdsManager::OnInterstitialLoaded(std::shared_ptr<DirectInterstitialAd
     retryAttempt = 0;
 }
 
+double DirectAdsManager::NextLoadDelay(int& index, int& attempts,
+                                       const std::vector<std::string>& ids, int maxExponent) {
+    if (index < LastIndex(ids)) {
+        ++index;
+        return kNextIdSeconds;
+    }
+    ++attempts;
+    index = 0;
+    return BackOffSeconds(attempts, maxExponent);
+}
+
 void DirectAdsManager::ReloadInterAd() {
     StopRoutine("ReloadInterstitial");
-    double delay = kNextIdSeconds;
-    if (currentInterIndexID < LastIndex(interstitialIDs)) {
-        ++currentInterIndexID;
-    } else {
-        ++retryAttempt;
-        currentInterIndexID = 0;
-        delay = BackOffSeconds(retryAttempt, kInterMaxExponent);
-    }
+    const double delay =
+        NextLoadDelay(currentInterIndexID, retryAttempt, interstitialIDs, kInterMaxExponent);
     StartRoutine(LoadAfter(delay, true), "ReloadInterstitial");
 }
 
@@ -230,14 +235,8 @@ void DirectAdsManager::OnRewardLoaded(std::shared_ptr<DirectRewardedAd> ad,
 
 void DirectAdsManager::FreshLoadReward() {
     StopRoutine("ReloadReward");
-    double delay = kNextIdSeconds;
-    if (currentRewardIndexID < LastIndex(rewardVideoIDs)) {
-        ++currentRewardIndexID;
-    } else {
-        ++retryAttempt2;
-        currentRewardIndexID = 0;
-        delay = BackOffSeconds(retryAttempt2, kRewardMaxExponent);
-    }
+    const double delay =
+        NextLoadDelay(currentRewardIndexID, retryAttempt2, rewardVideoIDs, kRewardMaxExponent);
     StartRoutine(LoadAfter(delay, false), "ReloadReward");
 }
 

@@ -64,6 +64,10 @@ private:
     // The next id after one second, or the first id after the back-off.
     void ReloadInterAd();
     void FreshLoadReward();
+    // Steps a cascade's `index` to its next id, or after the last one back to the first with one
+    // more of its `attempts`; returns the seconds (real time) to wait before that load.
+    static double NextLoadDelay(int& index, int& attempts, const std::vector<std::string>& ids,
+                                int maxExponent);
     Engine::Routine LoadAfter(double seconds, bool interstitial);
     void CreateBanner();
     void OnInterDisplayFailed();
