@@ -120,6 +120,28 @@ std::string EntryLabel(std::size_t index) {
     return "entry " + std::to_string(index) + ": ";
 }
 
+// The usable entries of `list` read by `read`, up to limits.maxGames; an entry that fails to read
+// and the entries past the cap are reported in `warnings`.
+template <class Read>
+auto ReadEntries(const Node& list, const Limits& limits, std::vector<std::string>& warnings,
+                 Read read) {
+    std::vector<decltype(read(list, limits))> entries;
+    const std::size_t count = list.ArraySize();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (entries.size() == limits.maxGames) {
+            warnings.push_back("the list has " + std::to_string(count) + " games; only the first " +
+                               std::to_string(limits.maxGames) + " usable ones are kept");
+            break;
+        }
+        try {
+            entries.push_back(read(list.Item(i), limits));
+        } catch (const std::exception& error) {
+            warnings.push_back(EntryLabel(i) + error.what());
+        }
+    }
+    return entries;
+}
+
 }  // namespace
 
 bool IsPackageId(std::string_view id) {
@@ -146,19 +168,7 @@ MoregameInfors ReadMoregameInfors(std::string_view text, std::vector<std::string
     const Engine::Json::Document document = ParseList(text, limits);
     const Node list = ListOf(document.Root(), "Moregames");
     MoregameInfors infors;
-    const std::size_t count = list.ArraySize();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (infors.Moregames.size() == limits.maxGames) {
-            warnings.push_back("the list has " + std::to_string(count) + " games; only the first " +
-                               std::to_string(limits.maxGames) + " usable ones are kept");
-            break;
-        }
-        try {
-            infors.Moregames.push_back(ReadGame(list.Item(i), limits));
-        } catch (const std::exception& error) {
-            warnings.push_back(EntryLabel(i) + error.what());
-        }
-    }
+    infors.Moregames = ReadEntries(list, limits, warnings, ReadGame);
     return infors;
 }
 
@@ -177,19 +187,7 @@ ConfigData ReadConfigData(std::string_view text, std::vector<std::string>& warni
     } catch (const Error& error) {
         throw Error(std::string("featured: ") + error.what());
     }
-    const std::size_t count = list.ArraySize();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (data.moreGames.size() == limits.maxGames) {
-            warnings.push_back("the list has " + std::to_string(count) + " games; only the first " +
-                               std::to_string(limits.maxGames) + " usable ones are kept");
-            break;
-        }
-        try {
-            data.moreGames.push_back(ReadInfo(list.Item(i), limits));
-        } catch (const std::exception& error) {
-            warnings.push_back(EntryLabel(i) + error.what());
-        }
-    }
+    data.moreGames = ReadEntries(list, limits, warnings, ReadInfo);
     return data;
 }
 
