@@ -181,25 +181,28 @@ void API::ShowFullDirect(AdsCallback onClosed, Location location, const Params& 
 }
 
 void API::ShowReward(AdsCallback onClosed, Location location, const Params& addingTracking) {
-    _onRewardSuccess = std::move(onClosed);
+    // Each request keeps its own requester, so a later request never takes an earlier answer.
     if (IsEditor()) {
-        ShowAdsFake(AdsType::rewarded,
-                    AdsCallback::WithTarget(this, [this](bool) { CallbackRewardVideo(true); }));
+        ShowAdsFake(AdsType::rewarded, AdsCallback::WithTarget(this, [this, onClosed](bool) {
+                        CallbackRewardVideo(onClosed, true);
+                    }));
         return;
     }
     if (AdsManager* main = adsManager.Get()) {
-        main->ShowAdsReward(AdsCallback::Bind(this, &API::CallbackRewardVideo), location,
-                            addingTracking);
+        main->ShowAdsReward(
+            AdsCallback::WithTarget(
+                this, [this, onClosed](bool success) { CallbackRewardVideo(onClosed, success); }),
+            location, addingTracking);
     }
 }
 
-void API::CallbackRewardVideo(bool success) {
+void API::CallbackRewardVideo(const AdsCallback& onClosed, bool success) {
     ActiveLoading(false, loadingCaption_);
     if (!success) {
-        AdsManager::Answer(_onRewardSuccess, false);
+        AdsManager::Answer(onClosed, false);
         return;
     }
-    AdsManager::Answer(_onRewardSuccess, true);
+    AdsManager::Answer(onClosed, true);
     EventDispatcher::PostEvent(EventID::UpdateData, this);
     EventDispatcher::PostEvent(EventID::ShowToast, this, std::string("Success Reward"));
     if (AdsManager* main = adsManager.Get()) {

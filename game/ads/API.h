@@ -43,8 +43,7 @@ public:
     int fakeInterWaitingTime = 6;
     int fakeRewardWaitingTime = 8;
     std::shared_ptr<const HalvekSettings> halvekSettings;  // loaded when the facade wakes
-    AdsCallback _onRewardSuccess;
-    Engine::Ref<AdsManager> adsManager;     // the main adapter (may be empty)
+    Engine::Ref<AdsManager> adsManager;                    // the main adapter (may be empty)
     Engine::Ref<AdsManager> directManager;  // the direct network's adapter (may be empty)
     bool finishSetData = false;             // the adapters have been initialised
     Engine::Event<const std::string&> EventOnTokenReceived;
@@ -108,7 +107,7 @@ public:
     // consent popup and it has not been shown. Runs once the remote records are read.
     void InitAds();
     // What a finished rewarded video reports (the simulated one and the adapters).
-    void CallbackRewardVideo(bool success);
+    void CallbackRewardVideo(const AdsCallback& onClosed, bool success);
 
 protected:
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Audio/AudioSource.h"
 #include "engine/Core/Log.h"
@@ -134,7 +135,14 @@ Engine::Routine AdsManager::RetryAfter(float seconds, bool interstitial) {
 
 Engine::Routine AdsManager::RewardCheck() {
     co_await Engine::WaitRealtime(kRewardCheckSeconds);
-    Answer(mRewardedAdCallback, mHaveRewarded);
+    const AdsCallback callback = std::exchange(mClosedRewardCallback, nullptr);
+    Answer(callback, mHaveRewarded);
+}
+
+void AdsManager::AnswerClosedReward() {
+    StopRoutine("RewardCheck");
+    const AdsCallback callback = std::exchange(mClosedRewardCallback, nullptr);
+    Answer(callback, mHaveRewarded);
 }
 
 // --- Interstitial ---
@@ -210,6 +218,11 @@ void AdsManager::RewardAdRewardedEvent() {
 void AdsManager::RewardAdCloseEvent() {
     MuteAll(false);
     RestoreTimeScale();
+    if (mRewardedAdCallback) {
+        AnswerClosedReward();
+        mClosedRewardCallback = std::exchange(mRewardedAdCallback, nullptr);
+    }
+    StopRoutine("RewardCheck");
     StartRoutine(RewardCheck(), "RewardCheck");
     LoadRewardAd();
     CloseAdsEvent();

@@ -28,6 +28,8 @@ public:
     std::shared_ptr<const HalvekSettings> halvekSettings;  // taken from the facade at Start
     AdsCallback mInterstitialAdCallback;
     AdsCallback mRewardedAdCallback;
+    // The request whose rewarded video closed, answered once a late reward has had its chance.
+    AdsCallback mClosedRewardCallback;
     BannerPosition mBannerPosition = BannerPosition::Bottom;
     // Game time (Time::time, stopped while frozen) of the last interstitial impression.
     float _lastTimeShowInterstitial = 0.0f;
@@ -87,6 +89,9 @@ public:
     void RewardAdLoadFailedEvent();
     void RewardAdLoadedEvent();
     void RewardAdClickedEvent();
+    // Answers the request whose video closed now, with the reward as it stands; adapters call it
+    // before a new rewarded request resets the reward flag.
+    void AnswerClosedReward();
     void BannerAdLoadedEvent();
     void BannerAdImpressionEvent();
     void BannerAdCloseEvent();

@@ -246,6 +246,7 @@ bool DirectAdsManager::IsRewardAdReady() {
 
 void DirectAdsManager::ShowAdsReward(AdsCallback callback, Location location,
                                      const Params& addingTracking) {
+    AnswerClosedReward();
     mHaveRewarded = false;
     mRewardedAdCallback = std::move(callback);
     mRewardPlaceID = location;

@@ -389,6 +389,7 @@ void MediationAdsManager::LoadRewardAd() {
 
 void MediationAdsManager::ShowAdsReward(AdsCallback callback, Location location,
                                         const Params& addingTracking) {
+    AnswerClosedReward();
     mHaveRewarded = false;
     mRewardedAdCallback = std::move(callback);
     rewardDictTracking = addingTracking;

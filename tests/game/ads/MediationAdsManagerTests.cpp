@@ -241,4 +241,44 @@ TEST(NetworkAdapters, AMisbehavingNetworkLeavesTheGamePlayable) {
     AdsTest::ExpectGameFree(*ads.ads.api());
 }
 
+// Every rewarded request is answered once, with its own result: one that fails to display
+// answers false, and the player tapping again while an earned reward is being confirmed (a
+// second request just after the ad closed) neither loses that reward nor answers twice.
+TEST(MediationAdsManager, EachRewardedRequestIsAnsweredOnceWithItsOwnResult) {
+    NetworkAds ads;
+    Pump(ads.ads.test, 1.0);
+    SimulationSettings displayFails = AdsTest::QuickNetwork();
+    displayFails.failDisplay = true;
+    AdSimulation::Get().SetSettings(AdFormat::Rewarded, displayFails);
+    ASSERT_TRUE(ads.ads.api()->IsRewardLoaded());
+    Answers failed;
+    ads.ads.api()->ShowReward(failed.Callback(), LocationTracking::deal_auction);
+    Pump(ads.ads.test, 1.0);
+    EXPECT_EQ(failed.values, std::vector<bool>{false});
+    AdsTest::ExpectGameFree(*ads.ads.api());
+
+    AdSimulation::Get().SetSettings(AdFormat::Rewarded, AdsTest::QuickNetwork());
+    Pump(ads.ads.test, 3.0);  // the retry after the failure loads another
+    ASSERT_TRUE(ads.ads.api()->IsRewardLoaded());
+    Answers earned;
+    Answers again;
+    ads.ads.api()->ShowReward(earned.Callback(), LocationTracking::deal_auction);
+    bool wasShowing = false;
+    bool tapped = false;
+    Pump(ads.ads.test, 4.0, 0.05, [&] {
+        const bool showing = AdSimulation::Get().fullScreenShowing();
+        if (wasShowing && !showing && !tapped) {
+            tapped = true;  // the first frame after the ad closed
+            ads.ads.api()->ShowReward(again.Callback(), LocationTracking::deal_auction);
+        }
+        wasShowing = showing;
+    });
+    ASSERT_TRUE(tapped);
+    EXPECT_EQ(earned.values, std::vector<bool>{true});
+    EXPECT_EQ(again.values.size(), 1u);
+    EXPECT_EQ(failed.values, std::vector<bool>{false});
+    Pump(ads.ads.test, 5.0);
+    AdsTest::ExpectGameFree(*ads.ads.api());
+}
+
 }  // namespace
