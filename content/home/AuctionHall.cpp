@@ -27,6 +27,7 @@ namespace {
 
 using Engine::GameObject;
 using Engine::Transform;
+using HomeProps::Finish;
 using HomeProps::Model;
 
 // Where the hall stands, behind the work table, away from the rooms.
@@ -38,35 +39,6 @@ constexpr float kPi = 3.14159265f;
 MeshPart At(MeshPart part, glm::vec3 where) {
     part.Translate(where);
     return part;
-}
-
-// The kit's surfaces as clean-look materials; `glow` slots unlit, so they read as light.
-Model Finish(ItemKit& kit, const std::string& name, const std::vector<int>& glow = {}) {
-    ItemModel built = kit.Build(name);
-    Model model;
-    model.mesh = built.mesh;
-    for (std::size_t i = 0; i < built.surfaces.size(); ++i) {
-        const ItemSurface& surface = built.surfaces[i];
-        std::shared_ptr<Engine::Texture> pattern;
-        if (!surface.pattern.empty()) {
-            pattern = BakeSurfaceTexture(surface);
-        }
-        bool unlit = false;
-        for (int g : glow) {
-            unlit = unlit || static_cast<std::size_t>(g) == i;
-        }
-        if (unlit) {
-            auto material =
-                std::make_shared<Engine::Material>(Engine::MaterialKind::Unlit, surface.baseColor);
-            material->name = surface.name;
-            material->texture = pattern;
-            model.materials.push_back(material);
-        } else {
-            model.materials.push_back(
-                MakeLookMaterial(surface, ItemLook::Clean, std::move(pattern), name));
-        }
-    }
-    return model;
 }
 
 // Every model is built once per run and shared by the scene loads.

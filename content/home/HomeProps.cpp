@@ -14,20 +14,8 @@
 #include "engine/Render/MeshRenderer.h"
 
 namespace Content::HomeProps {
-namespace {
 
-constexpr float kPi = 3.14159265f;
-const glm::vec3 kX{1.0f, 0.0f, 0.0f};
-const glm::vec3 kY{0.0f, 1.0f, 0.0f};
-
-MeshPart At(MeshPart part, glm::vec3 where) {
-    part.Translate(where);
-    return part;
-}
-
-// The kit's surfaces as materials of their clean look; `glow` slots are drawn unlit (lamps,
-// fire, windows), so they read as light sources.
-Model Finish(ItemKit& kit, const std::string& name, const std::vector<int>& glow = {}) {
+Model Finish(ItemKit& kit, const std::string& name, const std::vector<int>& glow) {
     ItemModel built = kit.Build(name);
     Model model;
     model.mesh = built.mesh;
@@ -53,6 +41,17 @@ Model Finish(ItemKit& kit, const std::string& name, const std::vector<int>& glow
         }
     }
     return model;
+}
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const glm::vec3 kX{1.0f, 0.0f, 0.0f};
+const glm::vec3 kY{0.0f, 1.0f, 0.0f};
+
+MeshPart At(MeshPart part, glm::vec3 where) {
+    part.Translate(where);
+    return part;
 }
 
 CabinetModel BuildCabinet(int slots) {

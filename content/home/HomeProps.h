@@ -15,6 +15,10 @@ class Transform;
 
 // The furniture of the home rooms, modelled in code (world units, front facing -z, standing on
 // y = 0). Each model is built once per process and shared.
+namespace Content {
+class ItemKit;
+}
+
 namespace Content::HomeProps {
 
 struct Model {
@@ -33,6 +37,10 @@ struct CabinetModel {
     float height = 0.0f;
 };
 const CabinetModel& Cabinet(int slots);
+
+// The kit's model `name` with its surfaces as materials of their clean look; `glow` slots are
+// drawn unlit (lamps, fire, windows), so they read as light sources.
+Model Finish(ItemKit& kit, const std::string& name, const std::vector<int>& glow = {});
 
 // Keys: "noel_tree", "fireplace", "presents", "garland", "snow_window", "noel_rug",
 // "stocking_lamp", "padlock", "sky_window", "pendant_lamp", "sideboard", "round_rug",
