@@ -1,5 +1,6 @@
 #include "content/ads/AdsContent.h"
 
+#include "content/canvas/PopupKit.h"
 #include "engine/AdSdk/AdSimulation.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
@@ -35,12 +36,7 @@ constexpr glm::vec4 kAdBackground{0.07f, 0.08f, 0.13f, 0.96f};
 constexpr glm::vec4 kBannerBackground{0.16f, 0.18f, 0.27f, 1.0f};
 constexpr glm::vec4 kLoadingDim{0.0f, 0.0f, 0.0f, 0.55f};
 
-// The built art's sprite, or none (plain colour) where the art is not built, as in tests.
-Engine::SpriteRef Art(const char* name) {
-    return Engine::Resources::Exists(std::string("sprites/") + name)
-               ? Engine::SpriteLibrary::Get(name)
-               : nullptr;
-}
+using PopupKit::Art;
 
 RectTransform* Rect(Engine::Component* component) {
     return component->GetComponent<RectTransform>();

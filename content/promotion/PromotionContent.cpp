@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/canvas/PopupKit.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
 #include "engine/Core/Resources.h"
@@ -40,11 +41,7 @@ constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kDim{0.05f, 0.06f, 0.12f, 0.9f};
 constexpr glm::vec4 kGreen{0.30f, 0.78f, 0.42f, 1.0f};
 
-Engine::SpriteRef Art(const char* name) {
-    return Engine::Resources::Exists(std::string("sprites/") + name)
-               ? Engine::SpriteLibrary::Get(name)
-               : nullptr;
-}
+using PopupKit::Art;
 
 RectTransform* Rect(Engine::Component* component) {
     return component->GetComponent<RectTransform>();
