@@ -17,6 +17,7 @@
 #include "app/Options.h"
 #include "app/QaOpen.h"
 #include "app/ResetData.h"
+#include "app/WallClock.h"
 #include "content/Content.h"
 #include "content/remote/RemoteDefaults.h"
 #include "engine/AdSdk/AdSimulation.h"
@@ -26,6 +27,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
+#include "engine/Core/Time.h"
 #include "engine/Core/World.h"
 #include "engine/Platform/Application.h"
 #include "engine/Platform/DataFolder.h"
@@ -264,6 +266,19 @@ int RunApp(int argc, char** argv) {
             options.seed = std::random_device()();
         }
     }
+
+    // The game's wall clock: a bot's run has its own, moved by its frames and the days it lets
+    // pass; QA may shift either by whole days.
+    if (bot) {
+        WallClock::Install(options.clockOffsetDays, [] {
+            return Engine::World::HasCurrent() ? Engine::Time::realtimeAsDouble() : 0.0;
+        });
+    } else if (options.clockOffsetDays != 0) {
+        WallClock::Install(options.clockOffsetDays);
+    }
+    struct ClockReset {
+        ~ClockReset() { WallClock::Uninstall(); }
+    } clockReset;
 
     Engine::Application::SetHeadless(options.headless);
     Engine::Application::SetPersistentDataPath(options.dataDir.empty() ? Engine::DefaultDataFolder()

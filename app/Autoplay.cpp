@@ -8,6 +8,7 @@
 
 #include "app/PopupChoice.h"
 #include "app/UiTargets.h"
+#include "app/WallClock.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
@@ -876,6 +877,11 @@ void Autoplay::FinishLevel(bool checkSaves) {
         level_.stars, static_cast<double>(level_.clean), paid.c_str(), gift.c_str());
     std::fflush(stdout);
     sawNotPlaying_ = false;
+    if (DayPassesAfter(static_cast<int>(results_.size()), settings_.seed)) {
+        // On the way home a day goes by: the daily reward and the free spin come round.
+        WallClock::PassDays(1);
+        std::printf("autoplay: a day passes (%d in the run)\n", WallClock::passedDays());
+    }
     if (checkSaves) {
         // Everything the level's popups paid is saved by now (and the next level's first play).
         paid_ = after_;

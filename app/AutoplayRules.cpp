@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 #include <fmt/ranges.h>
 
+#include "app/PopupChoice.h"
 #include "game/config/GameConfig.h"
 #include "game/config/ItemCollectionInfo.h"
 #include "game/rewards/VictoryPopup.h"
@@ -51,6 +52,13 @@ const char* ToString(LevelKind kind) {
             return "special";
     }
     return "?";
+}
+
+bool DayPassesAfter(int levelsWon, std::uint32_t seed) {
+    const std::uint32_t bits = SeedBits(seed);
+    const int every = 3 + static_cast<int>((bits >> 7) % 3u);
+    const int first = 1 + static_cast<int>((bits >> 9) % static_cast<std::uint32_t>(every));
+    return levelsWon >= first && (levelsWon - first) % every == 0;
 }
 
 SavedProgress ReadProgress(const SaveFiles& saves) {

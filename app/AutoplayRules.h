@@ -17,6 +17,11 @@ enum class LevelKind { Normal, Foam, Rock, Gift, Special };
 LevelKind KindOf(const ItemCollectionInfo& record);
 const char* ToString(LevelKind kind);
 
+// Whether the bot lets a day of the game's clock pass after its `levelsWon`-th won level, so the
+// daily reward and the free spin come round: a day every 3 to 5 levels (the seed picks how often
+// and where the first falls).
+bool DayPassesAfter(int levelsWon, std::uint32_t seed);
+
 // What a won level changes in the saves, read from the save files.
 struct SavedProgress {
     std::int32_t currentLevel = 0;

@@ -39,6 +39,8 @@ bool ParseNumber(std::string_view text, T& out) {
 
 // Steps shorter than this would make a run of a few seconds take millions of frames.
 constexpr double kMinFixedDt = 1e-4;
+// A century either way keeps every shifted date inside the calendar the saves can hold.
+constexpr int kMaxClockOffsetDays = 36500;
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
     if (text.size() < end.size()) {
@@ -256,6 +258,19 @@ const std::vector<OptionEntry>& Entries() {
                      "--monkey needs seconds of game time above 0, up to 86400, not '{}'", v);
              }
              o.monkeySeconds = seconds;
+             return std::string();
+         }},
+        {"--clock-offset-days", "N",
+         "QA: the game's clock runs N days ahead of the device's (behind when N < 0)",
+         [](Options& o, std::string_view v) {
+             int days = 0;
+             if (!ParseNumber(v, days) || days < -kMaxClockOffsetDays ||
+                 days > kMaxClockOffsetDays) {
+                 return fmt::format(
+                     "--clock-offset-days needs a whole number of days from {} to {}, not '{}'",
+                     -kMaxClockOffsetDays, kMaxClockOffsetDays, v);
+             }
+             o.clockOffsetDays = days;
              return std::string();
          }},
         {"--open", "SCREEN", "QA: open the screen SCREEN over the scene once started",

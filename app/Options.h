@@ -40,6 +40,8 @@ struct Options {
     // Bots (at most one): play N levels, or press at random for this many seconds of game time.
     int autoplayLevels = 0;
     double monkeySeconds = 0.0;
+    // QA: the game's wall clock runs this many days ahead of the device's (behind when negative).
+    int clockOffsetDays = 0;
     // Exit 0 right after the first frame of this scene has run (start-up measurements).
     std::string untilScene;
     // QA: the screen shown over the scene once start-up is done (see QaOpen.h).

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "app/AutoplayRules.h"
 #include "game/config/ItemCollectionInfo.h"
 
@@ -210,3 +213,23 @@ TEST(AutoplayRules, TheCoinsFollowTheStarsAndTheAdTheBonusTheAdAndTheGiftGunIsSe
 }
 
 }  // namespace
+
+TEST(AutoplayRules, ADayPassesEveryFewLevelsWhereTheSeedSays) {
+    std::set<std::vector<int>> schedules;
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+        std::vector<int> days;
+        for (int won = 1; won <= 45; ++won) {
+            if (Shinebox::DayPassesAfter(won, seed)) {
+                days.push_back(won);
+            }
+        }
+        ASSERT_GE(days.size(), 9u) << "seed " << seed;  // enough for the seven daily rewards
+        EXPECT_LE(days.front(), 5) << "seed " << seed;
+        for (std::size_t i = 1; i < days.size(); ++i) {
+            EXPECT_GE(days[i] - days[i - 1], 3) << "seed " << seed;
+            EXPECT_LE(days[i] - days[i - 1], 5) << "seed " << seed;
+        }
+        schedules.insert(days);
+    }
+    EXPECT_GE(schedules.size(), 5u) << "the seed hardly changes when days pass";
+}
