@@ -12,6 +12,7 @@
 #include "engine/Core/World.h"
 #include "game/Canvas/CanvasManager.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/config/GameConfig.h"
 #include "game/config/ItemCollectionData.h"
 #include "game/home/CollectionManager.h"
 #include "game/home/HomeManager.h"
@@ -62,6 +63,12 @@ protected:
         if (data && theme > 0) {
             data->SetCabinetCollectionCount(std::max(data->CabinetCollectionCount(), theme));
             data->SetCurrentTheme(theme);
+        }
+        // Rows bought for cabinet 0 (three slots each).
+        const int rows = EnvInt("SHINEBOX_HOME_ROWS", 0);
+        if (data && rows > 0) {
+            data->SetCabinetItemCount(
+                0, GameConfig::DefaultCabinetItemCount + rows * GameConfig::CabinetSlotCountInRow);
         }
         if (CollectionManager::IsInstanceValid()) {
             CollectionManager::Instance()->SetupCabinet();

@@ -1,5 +1,6 @@
 #include "content/home/HomeProps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -57,7 +58,11 @@ MeshPart At(MeshPart part, glm::vec3 where) {
 CabinetModel BuildCabinet(int slots) {
     constexpr int kColumns = 3;
     const int rows = (slots + kColumns - 1) / kColumns;
-    const float width = 4.2f, depth = 1.2f, wall = 0.14f, floorY = 0.45f, rowHeight = 1.28f;
+    // Up to four rows the cabinet grows with them; bought rows past four share its height.
+    constexpr int kTallestRows = 4;
+    const float width = 4.2f, depth = 1.2f, wall = 0.14f, floorY = 0.45f;
+    const float rowHeight = 1.28f * static_cast<float>(std::min(rows, kTallestRows)) /
+                            static_cast<float>(std::max(rows, 1));
     const float height = floorY + rowHeight * static_cast<float>(rows) + wall;
     ItemKit kit(0.1f);
     const MeshBuilder& mb = kit.mesh;
@@ -319,6 +324,20 @@ Model LockGlass() {
     return Finish(kit, "lock glass");
 }
 
+// The more-slots button on a cabinet's plinth: a green pill with a white plus, facing -z.
+Model SlotButton() {
+    ItemKit kit(0.04f);
+    const MeshBuilder& mb = kit.mesh;
+    const int pill = kit.Surface("button", Hex(0x46C46A), 0.8f, 0.1f);
+    const int rim = kit.Surface("button rim", Hex(0xFFF6EA), 0.7f);
+    const int plus = kit.Surface("plus", Hex(0xFFFFFF), 1.0f);
+    kit.Add(mb.RoundedBox({1.3f, 0.34f, 0.12f}, 0.15f), rim);
+    kit.Add(At(mb.RoundedBox({1.2f, 0.26f, 0.12f}, 0.12f), {0.0f, 0.0f, -0.04f}), pill);
+    kit.Add(At(mb.RoundedBox({0.2f, 0.06f, 0.05f}, 0.02f), {0.0f, 0.0f, -0.11f}), plus);
+    kit.Add(At(mb.RoundedBox({0.06f, 0.2f, 0.05f}, 0.02f), {0.0f, 0.0f, -0.11f}), plus);
+    return Finish(kit, "slot button", {plus});
+}
+
 }  // namespace
 
 const CabinetModel& Cabinet(int slots) {
@@ -365,6 +384,8 @@ const Model& Furniture(const std::string& key) {
         model = Padlock();
     } else if (key == "lock_glass") {
         model = LockGlass();
+    } else if (key == "slot_button") {
+        model = SlotButton();
     } else {
         throw std::invalid_argument("HomeProps: no furniture '" + key + "'");
     }

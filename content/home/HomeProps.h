@@ -44,7 +44,7 @@ Model Finish(ItemKit& kit, const std::string& name, const std::vector<int>& glow
 
 // Keys: "noel_tree", "fireplace", "presents", "garland", "snow_window", "noel_rug",
 // "stocking_lamp", "padlock", "sky_window", "pendant_lamp", "sideboard", "round_rug",
-// "shelf_plant", "modern_stool", "lock_glass".
+// "shelf_plant", "modern_stool", "lock_glass", "slot_button".
 const Model& Furniture(const std::string& key);
 
 // An object showing `model` under `parent`.

@@ -1,5 +1,6 @@
 #include "content/home/HomeRooms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
 #include "engine/Core/Transform.h"
+#include "engine/Core/World.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Platform/Screen.h"
@@ -29,6 +31,7 @@
 #include "game/home/CollectionManager.h"
 #include "game/home/DecorController.h"
 #include "game/home/HomeManager.h"
+#include "game/home/MoreSlotButton.h"
 #include "game/home/ScrollShelves.h"
 #include "game/home/SetItemColor.h"
 #include "game/home/ShelfFruit.h"
@@ -363,12 +366,44 @@ CabinetCollection* BuildCabinet(Transform* strip, int id, int slots, bool lockab
     Transform* t = cabinetObject->transform();
     auto* cabinet = cabinetObject->AddComponent<CabinetCollection>();
     cabinet->cabinetId = id;
-    cabinet->slotSize = model.slotSize;
-    for (std::size_t s = 0; s < model.slots.size(); ++s) {
-        Transform* slot = GameObject::Create("Slot" + std::to_string(s), t)->transform();
-        slot->SetLocalPosition(model.slots[s]);
-        cabinet->listItemPos.emplace_back(slot);
-    }
+    // Bought rows: the body with as many places, its anchors moved to them (the height stays).
+    cabinet->layoutSlots = [](CabinetCollection& c, int count) {
+        const HomeProps::CabinetModel& shape = HomeProps::Cabinet(std::max(count, 1));
+        GameObject* body = c.gameObject();
+        if (auto* filter = body->GetComponent<Engine::MeshFilter>()) {
+            filter->SetMesh(shape.body.mesh);
+        }
+        if (auto* renderer = body->GetComponent<Engine::MeshRenderer>()) {
+            renderer->SetMaterials(shape.body.materials);
+        }
+        c.slotSize = shape.slotSize;
+        const auto wanted = static_cast<std::size_t>(std::max(count, 0));
+        while (c.listItemPos.size() > wanted) {
+            if (Transform* extra = c.listItemPos.back().Get()) {
+                extra->SetParent(nullptr, false);
+                Engine::Destroy(extra->gameObject());
+            }
+            c.listItemPos.pop_back();
+        }
+        for (std::size_t s = 0; s < wanted; ++s) {
+            if (s == c.listItemPos.size()) {
+                c.listItemPos.emplace_back(
+                    GameObject::Create("Slot" + std::to_string(s), c.transform())->transform());
+            }
+            if (Transform* slot = c.listItemPos[s].Get()) {
+                slot->SetLocalPosition(shape.slots[s]);
+            }
+        }
+    };
+    cabinet->layoutSlots(*cabinet, slots);
+    // The more-slots button on the plinth.
+    GameObject* more = HomeProps::Add("MoreSlotButton", HomeProps::Furniture("slot_button"), t,
+                                      {0.0f, 0.29f, -0.66f});
+    auto* moreCollider = more->AddComponent<Engine::BoxCollider>();
+    moreCollider->SetSize({1.3f, 0.34f, 0.2f});
+    more->AddComponent<MoreSlotButton>()->cabinet = cabinet;
+    more->SetActive(false);
+    cabinet->moreSlotButton = more;
     // The touch area of the shelves: the cabinet's back, so the items in front are touched
     // first (a tap on an item opens it; a drag anywhere swipes the shelves).
     auto* area = cabinetObject->AddComponent<Engine::BoxCollider>();

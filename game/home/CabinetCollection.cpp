@@ -62,6 +62,16 @@ void CabinetCollection::DestroyPreviousItem(int slotId) {
     }
 }
 
+void CabinetCollection::SetSlotCount(int slots) {
+    if (slots == static_cast<int>(listItemPos.size()) || !layoutSlots) {
+        return;
+    }
+    for (int s = 0; s < static_cast<int>(listItemPos.size()); ++s) {
+        DestroyPreviousItem(s);
+    }
+    layoutSlots(*this, slots);
+}
+
 void CabinetCollection::SetDataItem(int itemId, int slotId) {
     DestroyPreviousItem(slotId);
     Engine::Transform* slot = Slot(slotId);

@@ -30,6 +30,11 @@ public:
     glm::vec3 slotSize{0.0f};
     // Shown while the cabinet is not in use (its number is CabinetCollectionCount or more).
     Engine::Ref<Engine::GameObject> lockedCover;
+    // The cabinet's more-slots button; shown while the cabinet is in use and may grow.
+    Engine::Ref<Engine::GameObject> moreSlotButton;
+    // Lays the cabinet out for `slots` places: its body and as many anchors in listItemPos, in
+    // slot order, with slotSize for them. Set in the scene; unset, the cabinet keeps its anchors.
+    std::function<void(CabinetCollection& cabinet, int slots)> layoutSlots;
 
     // The template of the object shown on a shelf for an item; unset, the catalogue record's
     // itemObj. The one place to point the shelves at lighter shelf versions of the models.
@@ -43,6 +48,9 @@ public:
     void SetDataNewItem(int itemId, int slotId, Engine::GameObject* itemCollected);
     // Removes whatever the slot holds.
     void DestroyPreviousItem(int slotId);
+    // Gives the cabinet `slots` places (layoutSlots) when it has another number; the items are
+    // cleared, for the next layout to put them back.
+    void SetSlotCount(int slots);
     // The item object in a slot, or nullptr (also for a slot that is not there).
     Engine::GameObject* ItemAt(int slotId) const;
     // Opens the more-slots offer for this cabinet.

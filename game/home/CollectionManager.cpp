@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Transform.h"
+#include "engine/Core/World.h"
+#include "engine/Tween/Tween.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
 #include "game/home/CabinetCollection.h"
 #include "game/home/ScrollShelves.h"
+#include "game/home/ToastMgr.h"
 
 void CollectionManager::Start() {
     SetupCabinet();
@@ -20,7 +24,22 @@ int CollectionManager::SlotCount(int cabinetIndex) {
     if (cabinetIndex < 0 || static_cast<std::size_t>(cabinetIndex) >= counts.size()) {
         return 0;
     }
-    return counts[static_cast<std::size_t>(cabinetIndex)];
+    const auto index = static_cast<std::size_t>(cabinetIndex);
+    int bought = 0;
+    if (const GameData* data = GameData::TryInstance()) {
+        const auto& stored = data->ListCabinetItemCount();
+        if (index < stored.size()) {
+            bought = std::max(0, stored[index] - GameConfig::DefaultCabinetItemCount);
+        }
+    }
+    return std::min(counts[index] + bought, std::max(counts[index], kMaxCabinetSlots));
+}
+
+bool CollectionManager::CanBuySlots(int cabinetIndex) {
+    const GameData* data = GameData::TryInstance();
+    return data && cabinetIndex >= 0 && cabinetIndex < data->CabinetCollectionCount() &&
+           SlotCount(cabinetIndex) > 0 &&
+           SlotCount(cabinetIndex) + GameConfig::CabinetSlotCountInRow <= kMaxCabinetSlots;
 }
 
 void CollectionManager::ShowCabinet(int index) {
@@ -42,10 +61,28 @@ void CollectionManager::RefreshIfChanged() {
         return;
     }
     const auto& collected = data->ListItemCollectedID();
-    if (laidOutCabinets_ != data->CabinetCollectionCount() ||
+    std::vector<int> slots;
+    for (std::size_t j = 0; j < listCabinet.size(); ++j) {
+        slots.push_back(SlotCount(static_cast<int>(j)));
+    }
+    if (laidOutCabinets_ != data->CabinetCollectionCount() || slots != laidOutSlots_ ||
         !std::equal(collected.begin(), collected.end(), laidOutItems_.begin(),
                     laidOutItems_.end())) {
         SetupCabinet();
+    }
+}
+
+void CollectionManager::LeaveWithoutSlot(Engine::GameObject* element) {
+    const Engine::Ref<Engine::GameObject> leaving(element);
+    Engine::Tween::Scale(element->transform(), 0.0f, kLeaveSeconds)
+        .SetEase(Engine::Ease::InBack)
+        .OnComplete([leaving]() {
+            if (Engine::GameObject* gone = leaving.Get()) {
+                Engine::Destroy(gone);
+            }
+        });
+    if (ToastMgr* toasts = ToastMgr::TryInstance()) {
+        toasts->Show(kCabinetsFullText);
     }
 }
 
@@ -58,6 +95,7 @@ void CollectionManager::SetupCabinet() {
     const std::size_t count = collected.size();
     laidOutItems_.assign(collected.begin(), collected.end());
     laidOutCabinets_ = data->CabinetCollectionCount();
+    laidOutSlots_.clear();
     std::size_t k = 0;
     // Only the cabinets in use that have a configured slot count are filled.
     const int cabinets = data->CabinetCollectionCount();
@@ -67,9 +105,15 @@ void CollectionManager::SetupCabinet() {
             continue;
         }
         const int slots = SlotCount(j);
+        laidOutSlots_.push_back(slots);
         const bool inUse = j < cabinets;
+        // Bought rows show at once: the cabinet takes a place for every slot first.
+        cabinet->SetSlotCount(slots);
         if (Engine::GameObject* cover = cabinet->lockedCover.Get()) {
             cover->SetActive(!inUse);
+        }
+        if (Engine::GameObject* button = cabinet->moreSlotButton.Get()) {
+            button->SetActive(CanBuySlots(j));
         }
         for (int s = 0; s < slots; ++s) {
             if (!inUse || k >= count) {
@@ -89,5 +133,11 @@ void CollectionManager::SetupCabinet() {
     if (k < count) {
         Engine::Log::Info("CollectionManager: {} collected items have no slot in the {} cabinets",
                           count - k, cabinets);
+        if (Engine::GameObject* element = itemCollected.Get()) {
+            // The newest item has no slot: its element shrinks away rather than stay over the
+            // shelves, and the player learns why (a bought row shows it).
+            itemCollected = nullptr;
+            LeaveWithoutSlot(element);
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Log.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Text.h"
 #include "game/Audio/AudioManager.h"
@@ -74,6 +75,12 @@ void MoreSlotPopup::Init(const Halvek::UIManager::UIArgs& args) {
 void MoreSlotPopup::BuyClick() {
     GameData* data = GameData::TryInstance();
     if (closing_ || !data) {
+        return;
+    }
+    if (isBuySlot && !CollectionManager::CanBuySlots(cabinetId)) {
+        // A cabinet that cannot take another row is not charged for one.
+        Engine::Log::Warning("MoreSlotPopup: cabinet {} cannot take more slots", cabinetId);
+        CloseClick();
         return;
     }
     const int cost = Price();

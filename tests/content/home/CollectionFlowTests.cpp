@@ -2,7 +2,13 @@
 
 #include "content/canvas/GamePlayFixture.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Platform/Screen.h"
+#include "engine/Render/Camera.h"
+#include "engine/UI/PreviewImage.h"
+#include "engine/UI/RectTransform.h"
+#include "game/GameData/Scripts/SaveGameData.h"
 #include "game/config/GameConfig.h"
+#include "game/config/RemoteConfigManager.h"
 #include "game/core/DateTime.h"
 #include "game/home/CabinetCollection.h"
 #include "game/home/CollectionManager.h"
@@ -10,6 +16,8 @@
 #include "game/home/DecorController.h"
 #include "game/home/HomeManager.h"
 #include "game/home/HomeMenuBase.h"
+#include "game/home/MoreSlotPopup.h"
+#include "game/home/ScrollShelves.h"
 #include "game/home/SetItemColor.h"
 #include "game/rewards/VictoryPopup.h"
 
@@ -32,6 +40,61 @@ protected:
     CabinetCollection* Cabinet(int id) {
         return CollectionManager::Instance()->listCabinet[static_cast<std::size_t>(id)].Get();
     }
+
+    // Items 0 .. count-1 collected (the level being played is past them).
+    void CollectFirst(int count) {
+        GameData::IdList ids;
+        for (int i = 0; i < count; ++i) {
+            ids.push_back(i);
+        }
+        data->SetListItemCollectedID(ids);
+        CollectionManager::Instance()->SetupCabinet();
+    }
+
+    // Taps a 3D object where the main camera sees it.
+    void Tap(const Engine::GameObject& object) {
+        const Engine::Camera* camera = Engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 screen = camera->WorldToScreenPoint(object.transform()->position());
+        ASSERT_GT(screen.z, 0.0f);
+        Engine::Testing::ClickAt(test, glm::vec2(screen));
+    }
+
+    // The won item's element, from the victory popup to its slot.
+    static Engine::GameObject* WonItemElement() {
+        for (auto* preview : Engine::FindObjectsOfType<Engine::UI::PreviewImage>()) {
+            if (preview->gameObject()->name() == "ItemCollected") {
+                return preview->gameObject();
+            }
+        }
+        return nullptr;
+    }
+
+    // Steps until the won item's element is gone, checking it never leaves the screen.
+    void FollowWonItem() {
+        const Engine::Ref<Engine::GameObject> element(WonItemElement());
+        ASSERT_TRUE(element) << "the won item is shown on its way";
+        const bool gone = test.StepUntil(
+            [&] {
+                if (auto* rect =
+                        element ? dynamic_cast<Engine::UI::RectTransform*>(element->transform())
+                                : nullptr) {
+                    const glm::vec3 p = rect->position();
+                    EXPECT_TRUE(p.x >= 0.0f && p.y >= 0.0f &&
+                                p.x <= static_cast<float>(Engine::Screen::width()) &&
+                                p.y <= static_cast<float>(Engine::Screen::height()))
+                        << "the element left the screen at " << p.x << ", " << p.y;
+                }
+                return !element;
+            },
+            5 * 60);
+        ASSERT_TRUE(gone) << "the element is still on screen";
+    }
+
+    bool CollectionShown() {
+        return test.StepUntil(
+            [] { return CanvasManager::Instance()->IsShowing(eUIName::CollectionPopup); }, 600);
+    }
 };
 
 TEST_F(CollectionFlowTest, TheFirstWonItemFliesIntoTheFirstSlotOfCabinetZero) {
@@ -43,8 +106,9 @@ TEST_F(CollectionFlowTest, TheFirstWonItemFliesIntoTheFirstSlotOfCabinetZero) {
     HomeManager* home = HomeManager::Instance();
     EXPECT_TRUE(home->noelRoom->gameObject()->activeSelf());
     EXPECT_EQ(home->camControl->localPosition(), home->camCollectionPos->localPosition());
-    // The won item's element is on its way and lands within the second of its flight.
-    ASSERT_TRUE(test.StepUntil([&] { return Cabinet(0)->ItemAt(0) != nullptr; }, 3 * 60));
+    // The won item's element is on its way and lands in its slot.
+    FollowWonItem();
+    EXPECT_NE(Cabinet(0)->ItemAt(0), nullptr);
     EXPECT_FALSE(CollectionManager::itemCollected);
     EXPECT_EQ(Cabinet(0)->ItemAt(1), nullptr);
     ASSERT_TRUE(PlayFromHome(1));
@@ -63,6 +127,61 @@ TEST_F(CollectionFlowTest, WinningLevelTwentyAnnouncesTheModernRoomThenShowsItsC
     HomeManager* home = HomeManager::Instance();
     EXPECT_EQ(home->GetDecorRoom(), home->decor2Room.Get());
     EXPECT_FALSE(Cabinet(1)->lockedCover->activeSelf()) << "the second cabinet is in use";
+    ExpectNoErrors();
+}
+
+TEST_F(CollectionFlowTest, WithCabinetZeroFullTheWonItemFliesIntoCabinetOne) {
+    data->SetCabinetCollectionCount(2);
+    CollectFirst(10);
+    PlayLevel(12);
+    WinAndCollect(3);
+    ASSERT_TRUE(CollectionShown());
+    FollowWonItem();
+    EXPECT_NE(Cabinet(1)->ItemAt(0), nullptr);
+    EXPECT_EQ(ScrollShelves::Instance()->currentTab, 1) << "its cabinet in front";
+    ExpectNoErrors();
+}
+
+TEST_F(CollectionFlowTest, WithNoFreeSlotTheWonItemLeavesTheScreenAndBoughtSlotsBringItIn) {
+    CollectFirst(10);
+    PlayLevel(12);
+    data->SetCoin(100000);
+    WinAndCollect(3);
+    ASSERT_TRUE(CollectionShown());
+    FollowWonItem();
+    EXPECT_FALSE(CollectionManager::itemCollected);
+    EXPECT_EQ(Cabinet(0)->listItemPos.size(), 10u);
+    EXPECT_TRUE(Collected(12));
+
+    // The player buys a row of cabinet 0: its three places show at once, the won item on one.
+    Engine::GameObject* more = Cabinet(0)->moreSlotButton.Get();
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(more->activeInHierarchy());
+    const int coins = data->Coin();
+    const int cost =
+        Halvek::RemoteService::RemoteConfigManager::Instance()->GetCollectionConfig()->buySlotCost;
+    Tap(*more);
+    ASSERT_TRUE(test.StepUntil(
+        [] { return CanvasManager::Instance()->IsShowing(eUIName::BuySlotPopup); }, 120));
+    test.RunFor(0.5);
+    auto* offer = CanvasManager::Instance()->FindEnabling<MoreSlotPopup>(eUIName::BuySlotPopup);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->cabinetId, 0);
+    Engine::Testing::Click(test, offer->buySlotButton->gameObject());
+    EXPECT_EQ(data->Coin(), coins - cost);
+    EXPECT_EQ(data->ListCabinetItemCount(), (GameData::IdList{15}));
+    ASSERT_EQ(Cabinet(0)->listItemPos.size(), 13u);
+    ASSERT_NE(Cabinet(0)->ItemAt(10), nullptr);
+    EXPECT_EQ(Cabinet(0)->ItemAt(11), nullptr);
+
+    // After a restart (the saves read back, the scene built anew) the row is still there.
+    Halvek::SaveData::SaveGameData::LoadAllData(*data);
+    test.world().LoadScene("GamePlay");
+    ASSERT_TRUE(test.StepUntil([] { return CollectionManager::TryInstance() != nullptr; }, 600));
+    test.RunFor(0.5);
+    EXPECT_EQ(Cabinet(0)->listItemPos.size(), 13u);
+    EXPECT_NE(Cabinet(0)->ItemAt(10), nullptr);
+    EXPECT_EQ(Cabinet(1)->listItemPos.size(), 12u);
     ExpectNoErrors();
 }
 

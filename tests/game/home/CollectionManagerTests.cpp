@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Core/GameObject.h"
@@ -122,8 +123,8 @@ TEST_F(CollectionManagerTest, TheNewestItemFliesIntoItsSlotAndArrivesAfterOneSec
     EXPECT_FALSE(flying);
 }
 
-TEST_F(CollectionManagerTest, WithoutASlotForTheNewestItemTheHandedOverElementStays) {
-    Engine::GameObject* element = Engine::GameObject::Create("ItemCollected");
+TEST_F(CollectionManagerTest, WithoutASlotForTheNewestItemTheHandedOverElementShrinksAway) {
+    const Engine::Ref<Engine::GameObject> element(Engine::GameObject::Create("ItemCollected"));
     std::vector<int> ids;
     for (int i = 0; i < 11; ++i) {
         ids.push_back(i);
@@ -131,7 +132,47 @@ TEST_F(CollectionManagerTest, WithoutASlotForTheNewestItemTheHandedOverElementSt
     shelves.data->SetListItemCollectedID(ids);
     CollectionManager::itemCollected = element;
     shelves.manager->SetupCabinet();
-    EXPECT_EQ(CollectionManager::itemCollected.Get(), element);
+    EXPECT_FALSE(CollectionManager::itemCollected);
+    EXPECT_EQ(shelves.Layout(0), Filled({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10));
+    test.RunFor(CollectionManager::kLeaveSeconds - 0.1);
+    ASSERT_TRUE(element);
+    EXPECT_LT(element->transform()->localScale().x, 1.0f);
+    test.RunFor(0.2);
+    EXPECT_FALSE(element) << "nothing is left floating over the shelves";
+}
+
+TEST_F(CollectionManagerTest, BoughtRowsShowOnTheirCabinetUpToSevenRows) {
+    shelves.data->SetCabinetCollectionCount(2);
+    std::vector<int> ids;
+    for (int i = 0; i < 14; ++i) {
+        ids.push_back(i);
+    }
+    shelves.data->SetListItemCollectedID(ids);
+    struct Case {
+        GameData::IdList stored;
+        std::vector<int> slots;  // per cabinet
+        std::vector<bool> canBuy;
+    };
+    const Case cases[] = {
+        {{12, 12}, {10, 12}, {true, true}},
+        {{15, 12}, {13, 12}, {true, true}},
+        {{21, 18}, {19, 18}, {false, true}},
+        {{30, 21}, {21, 21}, {false, false}},  // an edited save is held to seven rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.stored));
+        shelves.data->SetListCabinetItemCount(c.stored);
+        shelves.manager->SetupCabinet();
+        for (int j = 0; j < 2; ++j) {
+            EXPECT_EQ(static_cast<int>(shelves.cabinets[j]->listItemPos.size()), c.slots[j]);
+            EXPECT_EQ(CollectionManager::CanBuySlots(j), c.canBuy[j]);
+            EXPECT_EQ(shelves.cabinets[j]->moreSlotButton->activeSelf(), c.canBuy[j]);
+        }
+        // The items fill the bought places of cabinet 0 before cabinet 1.
+        const int first = std::min(14, c.slots[0]);
+        EXPECT_NE(shelves.cabinets[0]->ItemAt(first - 1), nullptr);
+        EXPECT_EQ(shelves.cabinets[1]->ItemAt(0) != nullptr, first < 14);
+    }
 }
 
 }  // namespace

@@ -61,6 +61,22 @@ struct Shelves {
                 cabinet->listItemPos.emplace_back(slot);
             }
             cabinet->lockedCover = Engine::GameObject::Create("Cover", cabinet->transform());
+            cabinet->moreSlotButton = Engine::GameObject::Create("More", cabinet->transform());
+            // Bought rows: anchors added (or taken away) at the end, three a row.
+            cabinet->layoutSlots = [](CabinetCollection& c, int slots) {
+                while (static_cast<int>(c.listItemPos.size()) > slots) {
+                    Engine::Destroy(c.listItemPos.back()->gameObject());
+                    c.listItemPos.pop_back();
+                }
+                for (int s = static_cast<int>(c.listItemPos.size()); s < slots; ++s) {
+                    Engine::Transform* slot =
+                        Engine::GameObject::Create("Slot" + std::to_string(s), c.transform())
+                            ->transform();
+                    slot->SetLocalPosition(
+                        {static_cast<float>(s % 3), static_cast<float>(s / 3), 0});
+                    c.listItemPos.emplace_back(slot);
+                }
+            };
             cabinets.push_back(cabinet);
         }
         manager =
