@@ -27,6 +27,7 @@
 #include "game/home/ToastMgr.h"
 #include "game/promotion/MoregameManager.h"
 #include "game/rewards/RewardPopupBase.h"
+#include "game/rewards/SettingPopup.h"
 #include "game/rewards/ShopSkinMenu.h"
 #include "game/rewards/SpinPopup.h"
 
@@ -129,6 +130,15 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
                 {"SettingHome",
                  [](CanvasManager& registry) {
                      return registry.Push(eUIName::Setting, {true}) != nullptr;
+                 }},
+                // The settings popup of the level screen on its page of the player's options.
+                {"SettingOptions",
+                 [](CanvasManager& registry) {
+                     auto* popup = registry.Push<SettingPopup>(eUIName::Setting, {false});
+                     if (popup) {
+                         popup->OpenOptions();
+                     }
+                     return popup != nullptr;
                  }},
                 // The skin shop on its knife and hammer tabs.
                 {"SkinPopupKnife",

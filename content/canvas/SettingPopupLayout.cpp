@@ -39,6 +39,24 @@ constexpr const char* kVibration = "Vibration";
 constexpr const char* kLanguage = "Language";
 constexpr const char* kLanguageTitle = "LANGUAGE";
 constexpr const char* kBack = "BACK";
+constexpr const char* kOptions = "Accessibility";
+constexpr const char* kOptionsTitle = "ACCESSIBILITY";
+
+// The options page's switches: the option, its name and a line on what it does.
+struct OptionText {
+    PlayerOptions::Option option;
+    const char* name;
+    const char* detail;
+};
+constexpr OptionText kOptionTexts[] = {
+    {PlayerOptions::Option::ReducedMotion, "Reduced motion",
+     "A still camera, quick flights, no confetti"},
+    {PlayerOptions::Option::DirtTexture, "Textured dirt", "Dirt shows grain and a matte finish"},
+    {PlayerOptions::Option::ShowRemainingDirt, "Show remaining dirt",
+     "Near the end, the dirt left glows when you pause"},
+    {PlayerOptions::Option::LeftHanded, "Left-handed layout",
+     "The level's buttons on the other side"},
+};
 
 UiStyle ControlStyle() {
     UiStyle style = Style();
@@ -74,6 +92,26 @@ void OnOffIcon(RectTransform* row, const char* on, const char* off, Ref<GameObje
     }
     onRef = onImage->gameObject();
     offRef = offImage->gameObject();
+}
+
+// An on/off switch with the toggle art, its whole face a touch target; the on and off pictures
+// the same size.
+Toggle* Switch(RectTransform* row, const UiStyle& style, glm::vec2 position) {
+    Toggle* toggle = UiFactory::CreateToggle(row, "Toggle", "", {200, 110}, style);
+    Rt(toggle)->SetAnchoredPosition(position);
+    if (Image* off = toggle->targetGraphic()->gameObject()->GetComponent<Image>()) {
+        off->SetSprite(Art("toggle_off"));
+        off->SetColor(kWhite);
+        toggle->SetOffGraphic(off);
+    }
+    if (Image* on = toggle->graphic()->gameObject()->GetComponent<Image>()) {
+        on->SetSprite(Art("toggle_on"));
+        on->SetColor(kWhite);
+        on->SetRaycastTarget(true);
+        Rt(on)->Stretch();  // not inset as the plain check mark is
+    }
+    toggle->SetTransition(Transition::None);
+    return toggle;
 }
 
 RectTransform* Row(RectTransform* page, const char* name, const char* caption, float y) {
@@ -132,32 +170,26 @@ void BuildSettingPopup(GameObject& root) {
     auto* popup = root.AddComponent<SettingPopup>();
     popup->uiType = eUIType::Popup;
 
-    RectTransform* sound = Row(main, "Sound", kSound, 360);
+    RectTransform* sound = Row(main, "Sound", kSound, 380);
     OnOffIcon(sound, "sound_on", "sound_off", popup->soundOn, popup->soundOff);
     popup->slSound = VolumeSlider(sound, style);
-    RectTransform* music = Row(main, "Music", kMusic, 180);
+    RectTransform* music = Row(main, "Music", kMusic, 220);
     OnOffIcon(music, "music_on", "music_off", popup->musicOn, popup->musicOff);
     popup->slMusic = VolumeSlider(music, style);
-    RectTransform* vibration = Row(main, "Vibration", kVibration, 0);
+    RectTransform* vibration = Row(main, "Vibration", kVibration, 60);
     OnOffIcon(vibration, "vibrate_on", "vibrate_off", popup->vibrateOn, popup->vibrateOff);
-    Toggle* toggle = UiFactory::CreateToggle(vibration, "Toggle", "", {110, 60}, style);
-    Rt(toggle)->SetAnchoredPosition({240, 0});
-    if (Image* off = toggle->targetGraphic()->gameObject()->GetComponent<Image>()) {
-        off->SetSprite(Art("toggle_off"));
-        off->SetColor(kWhite);
-        toggle->SetOffGraphic(off);
-    }
-    if (Image* on = toggle->graphic()->gameObject()->GetComponent<Image>()) {
-        on->SetSprite(Art("toggle_on"));
-        on->SetColor(kWhite);
-        on->SetRaycastTarget(true);
-        Rt(on)->SetSizeDelta({110, 60});
-    }
-    toggle->SetTransition(Transition::None);
-    popup->vibrateToggle = toggle;
+    popup->vibrateToggle = Switch(vibration, style, {240, 0});
+
+    // The way to the options page.
+    RectTransform* optionsRow = Row(main, "Options", kOptions, -100);
+    Picture(optionsRow, "Icon", {110, 110}, "info", {0.4f, 0.7f, 0.95f, 1});
+    Rt(optionsRow->Find("Icon")->gameObject())->SetAnchoredPosition({-300, 0});
+    Button* openOptions = ChunkyButton(optionsRow, "OpenOptions", "", "button_blue", {110, 90},
+                                       {240, 0}, 30, {0.3f, 0.6f, 0.95f, 1});
+    Picture(openOptions->transform(), "Arrow", {60, 60}, "arrow_right", kWhite);
 
     // The language row (home only): the drop-down and the way to the list page.
-    RectTransform* language = Row(main, "Language", kLanguage, -180);
+    RectTransform* language = Row(main, "Language", kLanguage, -260);
     Picture(language, "Globe", {110, 110}, "language_globe", {0.4f, 0.7f, 0.95f, 1});
     Rt(language->Find("Globe")->gameObject())->SetAnchoredPosition({-300, 0});
     std::vector<DropdownOption> options;
@@ -180,14 +212,14 @@ void BuildSettingPopup(GameObject& root) {
     Picture(openList->transform(), "Flags", {64, 64}, "language_globe", kWhite);
 
     // In a level: replay and home.
-    Button* replay = ChunkyButton(main, "Replay", "", "button_yellow", {200, 160}, {-130, -380}, 30,
+    Button* replay = ChunkyButton(main, "Replay", "", "button_yellow", {200, 160}, {-130, -410}, 30,
                                   {0.98f, 0.78f, 0.25f, 1});
     Picture(replay->transform(), "Icon", {100, 100}, "replay", kWhite);
-    Button* home = ChunkyButton(main, "Home", "", "button_green", {200, 160}, {130, -380}, 30);
+    Button* home = ChunkyButton(main, "Home", "", "button_green", {200, 160}, {130, -410}, 30);
     Picture(home->transform(), "Icon", {100, 100}, "home", kWhite);
 
     Text* version = Label(main, "Version", "", {800, 60}, 34, {0.55f, 0.5f, 0.6f, 1});
-    Rt(version)->SetAnchoredPosition({0, -560});
+    Rt(version)->SetAnchoredPosition({0, -575});
 
     Button* close = ChunkyButton(panel, "Close", "", "button_round", {120, 120}, {420, 620}, 40,
                                  {0.9f, 0.35f, 0.35f, 1.0f});
@@ -207,6 +239,29 @@ void BuildSettingPopup(GameObject& root) {
                                 {0.3f, 0.6f, 0.95f, 1});
     listPage->gameObject()->SetActive(false);
 
+    // The options page: a switch per option, each with a line on what it does.
+    RectTransform* optionsPage = UiFactory::CreateElement(panel, "Options", {920, 1320});
+    Text* optionsTitle = Label(optionsPage, "Title", kOptionsTitle, {700, 80}, 54, kInk);
+    Rt(optionsTitle)->SetAnchoredPosition({0, 470});
+    float y = 300.0f;
+    for (const OptionText& text : kOptionTexts) {
+        RectTransform* row = UiFactory::CreateElement(
+            optionsPage, ("Option" + std::string(PlayerOptions::Key(text.option))).c_str(),
+            {800, 170});
+        row->SetAnchoredPosition({0, y});
+        Text* name = Label(row, "Name", text.name, {600, 64}, 42, kInk);
+        name->SetAlignment(TextAnchor::MiddleLeft);
+        Rt(name)->SetAnchoredPosition({-100, 30});
+        Text* detail = Label(row, "Detail", text.detail, {600, 90}, 30, {0.50f, 0.45f, 0.56f, 1});
+        detail->SetAlignment(TextAnchor::UpperLeft);
+        Rt(detail)->SetAnchoredPosition({-100, -40});
+        popup->optionSwitches.push_back({text.option, Switch(row, style, {320, 10})});
+        y -= 190.0f;
+    }
+    Button* optionsBack = ChunkyButton(optionsPage, "Back", kBack, "button_blue", {360, 130},
+                                       {0, -560}, 52, {0.3f, 0.6f, 0.95f, 1});
+    optionsPage->gameObject()->SetActive(false);
+
     GameObject* blocker = Blocker(root);
     PopupAnimatorController* animation = AddPopupAnimation(root, blocker);
 
@@ -222,6 +277,9 @@ void BuildSettingPopup(GameObject& root) {
     popup->closeChooseLanguageButton = back;
     popup->listLanguageItem = std::move(items);
     popup->versionText = version;
+    popup->optionsContent = optionsPage->gameObject();
+    popup->openOptionsButton = openOptions;
+    popup->closeOptionsButton = optionsBack;
     popup->popupAnimatorController = animation;
 }
 

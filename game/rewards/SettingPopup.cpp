@@ -95,6 +95,18 @@ void SettingPopup::Awake() {
     if (Engine::UI::Button* button = closeChooseLanguageButton.Get()) {
         button->onClick.Add(Engine::Action::Bind(this, &SettingPopup::CloseChooseLanguage));
     }
+    if (Engine::UI::Button* button = openOptionsButton.Get()) {
+        button->onClick.Add(Engine::Action::Bind(this, &SettingPopup::OpenOptions));
+    }
+    if (Engine::UI::Button* button = closeOptionsButton.Get()) {
+        button->onClick.Add(Engine::Action::Bind(this, &SettingPopup::CloseOptions));
+    }
+    for (const OptionSwitch& entry : optionSwitches) {
+        if (Engine::UI::Toggle* toggle = entry.toggle.Get()) {
+            const PlayerOptions::Option option = entry.option;
+            toggle->onValueChanged.Add([this, option](bool on) { SetOption(option, on); });
+        }
+    }
     const GameData* data = GameData::TryInstance();
     if (Engine::UI::Dropdown* dropdown = optionLanguage.Get(); dropdown && data) {
         dropdown->SetValueWithoutNotify(data->CurrenLanguage());
@@ -126,6 +138,7 @@ void SettingPopup::Init(const Halvek::UIManager::UIArgs& args) {
         SetShown(languageContent.Get(), false);
     }
     CloseChooseLanguage();
+    RefreshOptionSwitches();
 
     const GameData* data = GameData::TryInstance();
     if (data) {
@@ -215,10 +228,35 @@ void SettingPopup::OpenChooseLanguage() {
 
 void SettingPopup::CloseChooseLanguage() {
     SetShown(chooseLanguageContent.Get(), false);
+    SetShown(optionsContent.Get(), false);
     SetShown(content.Get(), true);
     if (const GameData* data = GameData::TryInstance()) {
         if (Engine::UI::Dropdown* dropdown = optionLanguage.Get()) {
             dropdown->SetValueWithoutNotify(data->CurrenLanguage());
+        }
+    }
+}
+
+void SettingPopup::OpenOptions() {
+    RefreshOptionSwitches();
+    SetShown(content.Get(), false);
+    SetShown(chooseLanguageContent.Get(), false);
+    SetShown(optionsContent.Get(), true);
+}
+
+void SettingPopup::CloseOptions() {
+    SetShown(optionsContent.Get(), false);
+    SetShown(content.Get(), true);
+}
+
+void SettingPopup::SetOption(PlayerOptions::Option option, bool on) {
+    PlayerOptions::Set(option, on);
+}
+
+void SettingPopup::RefreshOptionSwitches() {
+    for (const OptionSwitch& entry : optionSwitches) {
+        if (Engine::UI::Toggle* toggle = entry.toggle.Get()) {
+            toggle->SetIsOnWithoutNotify(PlayerOptions::Get(entry.option));
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Core/Ref.h"
 #include "game/Canvas/SingletonUI.h"
+#include "game/rewards/PlayerOptions.h"
 
 namespace Engine {
 class GameObject;
@@ -20,8 +21,9 @@ class LanguageItem;
 class PopupAnimatorController;
 
 // The settings popup: sound-effect and music volume, vibration, the language (a drop-down and a
-// list page, at home only), the version line, and inside a level "replay" and "home". Every
-// control acts on the saved value at once. Registry name Setting; one argument: true from the
+// list page, at home only), the version line, inside a level "replay" and "home", and a page of
+// the player's options (PlayerOptions), one switch each. Every control acts on the saved value at
+// once. Registry name Setting; one argument: true from the
 // home menu, false from the level screen. Main thread only.
 class SettingPopup : public Halvek::UIManager::SingletonUI<SettingPopup> {
 public:
@@ -43,6 +45,15 @@ public:
     std::vector<Engine::Ref<LanguageItem>> listLanguageItem;  // in index order
     Engine::Ref<Engine::UI::Text> versionText;
     Engine::Ref<PopupAnimatorController> popupAnimatorController;
+    // The options page and its switches (any subset of the options, in the page's order).
+    struct OptionSwitch {
+        PlayerOptions::Option option = PlayerOptions::Option::ReducedMotion;
+        Engine::Ref<Engine::UI::Toggle> toggle;
+    };
+    Engine::Ref<Engine::GameObject> optionsContent;
+    Engine::Ref<Engine::UI::Button> openOptionsButton;
+    Engine::Ref<Engine::UI::Button> closeOptionsButton;
+    std::vector<OptionSwitch> optionSwitches;
 
     // --- State ---
     bool isHome = true;
@@ -59,6 +70,11 @@ public:
     void OptionLanguage(int index);
     void OpenChooseLanguage();
     void CloseChooseLanguage();
+    // The options page, its switches showing the saved options; back to the main page.
+    void OpenOptions();
+    void CloseOptions();
+    // A switch moved: the option is saved and takes effect at once.
+    void SetOption(PlayerOptions::Option option, bool on);
     void Replay();
     void HomeMenu();
     void CloseClick();
@@ -69,5 +85,6 @@ protected:
 
 private:
     void RefreshPictures();
+    void RefreshOptionSwitches();
     bool closing_ = false;
 };

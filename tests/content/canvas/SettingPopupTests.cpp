@@ -2,6 +2,7 @@
 
 #include "content/canvas/GamePlayFixture.h"
 #include "engine/Platform/Input.h"
+#include "engine/Storage/Prefs.h"
 #include "engine/UI/Dropdown.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
@@ -115,6 +116,50 @@ TEST_F(SettingPopupTest, TheBackKeyPressesTheCloseButtonOncePerPress) {
     test.Step();
     Engine::Input::KeyUp(Engine::KeyCode::Escape);
     EXPECT_TRUE(Closed(popup));
+}
+
+TEST_F(SettingPopupTest, TheOptionsPageHasASwitchPerOptionOffUntilPressed) {
+    Engine::Prefs::DeleteAll();
+    for (const bool fromHome : {true, false}) {
+        SCOPED_TRACE(fromHome ? "from home" : "in a level");
+        SettingPopup* popup = Open(fromHome);
+        ASSERT_TRUE(Shown(popup->openOptionsButton.Get()));
+        EXPECT_FALSE(Shown(popup->optionsContent.Get()));
+        Engine::Testing::Click(test, popup->openOptionsButton->gameObject());
+        ASSERT_TRUE(Shown(popup->optionsContent.Get()));
+        EXPECT_FALSE(Shown(popup->content.Get()));
+        ASSERT_EQ(popup->optionSwitches.size(), PlayerOptions::kAll.size());
+        for (std::size_t i = 0; i < popup->optionSwitches.size(); ++i) {
+            const auto& entry = popup->optionSwitches[i];
+            EXPECT_EQ(entry.option, PlayerOptions::kAll[i]);
+            EXPECT_EQ(entry.toggle->isOn(), PlayerOptions::Get(entry.option));
+        }
+        Engine::Testing::Click(test, popup->closeOptionsButton->gameObject());
+        EXPECT_TRUE(Shown(popup->content.Get()));
+        EXPECT_FALSE(Shown(popup->optionsContent.Get()));
+        Engine::Testing::Click(test, popup->closeBtn->gameObject());
+        ASSERT_TRUE(Closed(popup));
+    }
+    for (PlayerOptions::Option option : PlayerOptions::kAll) {
+        EXPECT_FALSE(PlayerOptions::Get(option)) << "opening the page changes nothing";
+    }
+
+    // Pressing a switch saves its option alone; the popup shows it on when opened again.
+    SettingPopup* popup = Open(false);
+    Engine::Testing::Click(test, popup->openOptionsButton->gameObject());
+    Engine::Testing::Click(test, popup->optionSwitches[1].toggle->gameObject());
+    EXPECT_TRUE(PlayerOptions::Get(popup->optionSwitches[1].option));
+    EXPECT_FALSE(PlayerOptions::Get(popup->optionSwitches[0].option));
+    Engine::Testing::Click(test, popup->closeBtn->gameObject());
+    ASSERT_TRUE(Closed(popup));
+    popup = Open(true);
+    EXPECT_TRUE(Shown(popup->content.Get())) << "every opening starts on the main page";
+    EXPECT_FALSE(Shown(popup->optionsContent.Get()));
+    Engine::Testing::Click(test, popup->openOptionsButton->gameObject());
+    EXPECT_TRUE(popup->optionSwitches[1].toggle->isOn());
+    Engine::Testing::Click(test, popup->optionSwitches[1].toggle->gameObject());
+    EXPECT_FALSE(PlayerOptions::Get(popup->optionSwitches[1].option));
+    ExpectNoErrors();
 }
 
 }  // namespace
