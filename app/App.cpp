@@ -46,6 +46,7 @@
 #include "engine/Serialization/Json.h"
 #include "engine/Storage/Prefs.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/config/GameConfig.h"
 #include "game/config/RemoteConfigManager.h"
 
 namespace Shinebox {
@@ -204,6 +205,8 @@ std::unique_ptr<FrameDriver> MakeDriver(const Options& options) {
         settings.seed = *options.seed;
         settings.dataFolder = Engine::Application::persistentDataPath();
         settings.deviceId = Engine::SystemInfo::deviceUniqueIdentifier();
+        // All the levels and past the end: every screen of the game on the way.
+        settings.everyScreen = options.autoplayLevels > GameConfig::TotalLevel + 1;
         return std::make_unique<Autoplay>(settings);
     }
     if (!options.open.empty()) {

@@ -27,6 +27,7 @@
 #include "engine/UI/Text.h"
 #include "game/Canvas/BaseUI.h"
 #include "game/ads/AdsFake.h"
+#include "game/config/GameConfig.h"
 #include "game/config/ItemCollectionInfo.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/gameplay/Cleaner.h"
@@ -40,6 +41,7 @@
 #include "game/rewards/GiftBoxController.h"
 #include "game/rewards/GiftBoxPopup.h"
 #include "game/rewards/RareRelicPopup.h"
+#include "game/rewards/RewardPopupBase.h"
 #include "game/rewards/VictoryPopup.h"
 
 namespace Shinebox {
@@ -223,6 +225,11 @@ Autoplay::Autoplay(Settings settings)
     // ... and how often the bot picks where to wash next (10 to 13 frames).
     pickEvery_ = 10 + static_cast<long>((bits >> 3) & 3u);
     steer_ = AimSteer(aim);
+    // Where the run starts, before the game has written anything of it.
+    if (std::optional<SavedProgress> progress = TryReadProgress()) {
+        runStart_ = *progress;
+    }
+    runStartEvent_ = LastEventLine(settings_.dataFolder);
 }
 
 Autoplay::~Autoplay() = default;
@@ -295,6 +302,7 @@ void Autoplay::BeforeFrame(Engine::World& /*world*/) {
 void Autoplay::AfterFrame(Engine::World& /*world*/) {
     ++frame_;
     watch_.Poll();
+    visits_.Sample();
     const GameManager* flow = flow_.Get();
     const bool won =
         phase_ == Phase::AfterVictory ||
@@ -396,6 +404,7 @@ bool Autoplay::PressPopupButton() {
         if (press.kind == PopupPress::Kind::Press) {
             std::printf("autoplay: %s: %s\n", popup->gameObject()->name().c_str(),
                         press.what.c_str());
+            NoteGrantedSkin(*popup, press.what);
             hand_.Click(press.point);
             // Give the popup time to close before looking again.
             popupSeen_ = frame_;
@@ -566,6 +575,7 @@ void Autoplay::StartLevel(GameManager& flow) {
     level_.index = flow.currentLevel;
     level_.kind = KindOf(record);
     facts_ = FactsOf(record, flow.currentLevel, RemoteSkinCount());
+    ledger_.plays.push_back({flow.currentLevel});
     levelStart_ = frame_;
     levelStartTime_ = Engine::Time::timeAsDouble();
     target_.reset();
@@ -789,6 +799,8 @@ void Autoplay::AfterVictory(GameManager* flow) {
         FinishLevel(true);
         if (phase_ != Phase::Done) {
             StartLevel(*live);
+        } else {
+            ledger_.plays.push_back({live->currentLevel});  // the next level has begun
         }
         return;
     }
@@ -865,6 +877,27 @@ void Autoplay::CloseVictoryWindow(bool now) {
 
 void Autoplay::FinishLevel(bool checkSaves) {
     results_.push_back(level_);
+    if (!ledger_.plays.empty()) {
+        RunLedger::Play& play = ledger_.plays.back();
+        play.won = true;
+        play.relic = facts_.rock;
+        play.auctioned = facts_.auctioned;
+    }
+    if (rewards_.victoryPaid) {
+        ledger_.victoryCoins +=
+            static_cast<std::int64_t>(VictoryPopup::CoinsForStars(rewards_.stars)) *
+            (rewards_.tripled ? 3 : 1);
+    }
+    if (auction_.auctioned && auction_.sold) {
+        ledger_.auctionCoins += auction_.price;
+        ++ledger_.auctionSales;
+    }
+    if (rewards_.giftGun != 0) {
+        ledger_.grantedGuns.push_back(rewards_.giftGun);
+    }
+    if (facts_.decor) {
+        visits_.Add("DecorationArrival");
+    }
     const std::string paid = !rewards_.victoryPaid ? "no coins"
                              : rewards_.tripled    ? "coins x3"
                                                    : "coins";
@@ -890,6 +923,12 @@ void Autoplay::FinishLevel(bool checkSaves) {
         }
         if (phase_ == Phase::Done) {
             return;
+        }
+        for (std::int32_t id : after_.collected) {
+            if (std::find(before_.collected.begin(), before_.collected.end(), id) ==
+                before_.collected.end()) {
+                ledger_.collectedByWins.push_back(id);
+            }
         }
         std::vector<std::string> broken = CheckVictorySaves(facts_, before_, after_);
         for (std::string& rule : CheckAuctionSaves(auction_)) {
@@ -929,6 +968,72 @@ void Autoplay::FinishLevel(bool checkSaves) {
     }
 }
 
+void Autoplay::NoteGrantedSkin(const Halvek::UIManager::BaseUI& popup, const std::string& pressed) {
+    const auto* reward = dynamic_cast<const RewardPopupBase*>(&popup);
+    if (!reward || pressed.find("Collect") == std::string::npos) {
+        return;
+    }
+    switch (reward->itemResourceType) {
+        case ItemResourceType::Gun:
+            ledger_.grantedGuns.push_back(reward->skinId);
+            break;
+        case ItemResourceType::Knife:
+            ledger_.grantedKnives.push_back(reward->value);
+            break;
+        case ItemResourceType::Hammer:
+            ledger_.grantedHammers.push_back(reward->value);
+            break;
+        default:
+            break;
+    }
+}
+
+void Autoplay::CheckRunAtEnd() {
+    std::vector<std::string> broken;
+    if (settings_.everyScreen) {
+        const auto* remote = Halvek::RemoteService::RemoteConfigManager::TryInstance();
+        const bool adBreak = remote && remote->GetGameRemote()->ShowAdsOnStarCollect;
+        const std::vector<std::string> missing =
+            visits_.Missing(ScreenVisits::ScreensOfTheGame(adBreak));
+        if (!missing.empty()) {
+            std::string names;
+            for (const std::string& name : missing) {
+                names += (names.empty() ? "" : ", ") + name;
+            }
+            broken.push_back("screens never visited: " + names);
+        }
+    }
+    const std::optional<SavedProgress> end = TryReadProgress();
+    const std::optional<std::vector<LoggedEvent>> events =
+        EventsAfter(settings_.dataFolder, runStartEvent_);
+    if (!end) {
+        broken.push_back("the saves cannot be read at the end of the run");
+    } else if (!events) {
+        broken.push_back("the analytics files no longer hold the start of the run (rotated away)");
+    } else {
+        ledger_.itemSales = home_.sales();
+        if (const GameConfig* config = GameConfig::TryInstance()) {
+            std::vector<std::int32_t> ids = runStart_.collected;
+            ids.insert(ids.end(), ledger_.collectedByWins.begin(), ledger_.collectedByWins.end());
+            for (std::int32_t id : ids) {
+                try {
+                    ledger_.sellValues[id] = config->GetLevel(id).sellValue;
+                } catch (const std::out_of_range&) {
+                }
+            }
+        }
+        for (std::string& rule : CheckRun(runStart_, *end, *events, ledger_)) {
+            broken.push_back(std::move(rule));
+        }
+        ledgerChecked_ = true;
+    }
+    for (std::string& rule : broken) {
+        std::printf("autoplay: FAILED at the end: %s\n", rule.c_str());
+        failures_.push_back("at the end: " + rule);
+    }
+    std::fflush(stdout);
+}
+
 int Autoplay::Finish(const End& end) {
     hand_.Release();
     watch_.Poll();
@@ -948,10 +1053,15 @@ int Autoplay::Finish(const End& end) {
         frames += result.frames;
         seconds += result.gameSeconds;
     }
+    if (failures_.empty() && stoppedAt_.empty() && phase_ == Phase::Done) {
+        CheckRunAtEnd();
+    }
     std::printf(
         "autoplay: %zu of %d levels won (seed %u), %ld frames and %.1f s of game time "
-        "in levels, %ld frames in all\n",
-        results_.size(), settings_.levels, settings_.seed, frames, seconds, frame_);
+        "in levels, %ld frames in all, %d days passed\n",
+        results_.size(), settings_.levels, settings_.seed, frames, seconds, frame_,
+        WallClock::passedDays());
+    std::printf("autoplay: screens visited: %s\n", visits_.Summary().c_str());
     if (!watch_.missingScreens().empty()) {
         std::string names;
         for (const std::string& name : watch_.missingScreens()) {
@@ -963,7 +1073,10 @@ int Autoplay::Finish(const End& end) {
         std::printf("autoplay: stopped early: %s\n", stoppedAt_.c_str());
     }
     if (failures_.empty()) {
-        std::printf("autoplay: every level played was won, the saves follow the rules\n");
+        std::printf("autoplay: every level played was won, the saves follow the rules%s\n",
+                    ledgerChecked_
+                        ? "; at the end the saves, the analytics and the bot's ledger agree"
+                        : "");
         std::fflush(stdout);
         return 0;
     }

@@ -10,11 +10,13 @@
 
 #include "app/AutoplayAim.h"
 #include "app/AutoplayAuction.h"
+#include "app/AutoplayEndChecks.h"
 #include "app/AutoplayExtras.h"
 #include "app/AutoplayHome.h"
 #include "app/AutoplayRules.h"
 #include "app/FaultWatch.h"
 #include "app/FrameDriver.h"
+#include "app/ScreenVisits.h"
 #include "app/UiTargets.h"
 #include "engine/Core/Ref.h"
 
@@ -61,6 +63,9 @@ public:
         double levelTimeLimit = 600.0;
         // Seconds the bot waits for a level to start, or for the flow to go on after a victory.
         double waitLimit = 60.0;
+        // Every screen of the game must have been visited by the end (a run through all the
+        // levels and past the end).
+        bool everyScreen = false;
     };
 
     // What the bot does in a popup this frame.
@@ -91,6 +96,7 @@ public:
     const std::vector<std::string>& failures() const { return failures_; }
     // Set when the bot stopped early at a popup that is not built yet.
     const std::string& stoppedAt() const { return stoppedAt_; }
+    const ScreenVisits& visits() const { return visits_; }
 
 private:
     enum class Phase { WaitLevel, Play, AfterVictory, Done };
@@ -126,6 +132,10 @@ private:
     PopupPress RelicPress(RareRelicPopup& popup, const std::vector<Pressable>& controls);
     PopupPress AuctionPress(AuctionPopup& popup, const std::vector<Pressable>& controls);
     bool TapShell();
+    // Notes a reward popup's skin the bot collects, for the end checks.
+    void NoteGrantedSkin(const Halvek::UIManager::BaseUI& popup, const std::string& pressed);
+    // The checks of the whole run (saves, analytics, the ledger) and of the screens visited.
+    void CheckRunAtEnd();
     void Fail(std::string why);
     void Stop(std::string why);
     std::optional<SavedProgress> TryReadProgress();
@@ -187,6 +197,13 @@ private:
     // The home menu and the collection after a victory.
     HomeBot home_;
     ExtrasBot extras_;
+
+    // The run as a whole: where it started, what the bot did, the screens it came to.
+    SavedProgress runStart_;
+    std::string runStartEvent_;  // the last analytics line before the run
+    RunLedger ledger_;
+    ScreenVisits visits_;
+    bool ledgerChecked_ = false;
 
     std::vector<LevelResult> results_;
     std::vector<std::string> failures_;

@@ -73,6 +73,13 @@ SavedProgress ReadProgress(const SaveFiles& saves) {
         return saves.Exists(key) ? saves.Int(key) : fresh;
     };
     progress.gunSelected = static_cast<std::int32_t>(intOr("GunSelectedID", 0));
+    const auto listOr = [&](std::string_view key) {
+        return saves.Exists(key) ? saves.IntList(key) : std::vector<std::int32_t>{0};
+    };
+    progress.knives = listOr("ListKnifeUnlockedID");
+    progress.knifeSelected = static_cast<std::int32_t>(intOr("KnifeSelectedID", 0));
+    progress.hammers = listOr("ListHammerUnlockedID");
+    progress.hammerSelected = static_cast<std::int32_t>(intOr("HammerSelectedID", 0));
     progress.coins = intOr("Coin", 0);
     progress.diamonds = intOr("Diamond", 0);
     progress.levels = saves.LevelStats();

@@ -25,13 +25,17 @@ bool DayPassesAfter(int levelsWon, std::uint32_t seed);
 // What a won level changes in the saves, read from the save files.
 struct SavedProgress {
     std::int32_t currentLevel = 0;
-    std::vector<std::int32_t> collected;  // ListItemCollectedID
-    std::int32_t cabinets = 1;            // CabinetCollectionCount
-    std::int32_t theme = 1;               // CurrentTheme
-    std::vector<std::int32_t> guns{0};    // ListGunUnlockedID
-    std::int32_t gunSelected = 0;         // GunSelectedID
-    std::int64_t coins = 0;               // Coin
-    std::int64_t diamonds = 0;            // Diamond
+    std::vector<std::int32_t> collected;   // ListItemCollectedID
+    std::int32_t cabinets = 1;             // CabinetCollectionCount
+    std::int32_t theme = 1;                // CurrentTheme
+    std::vector<std::int32_t> guns{0};     // ListGunUnlockedID
+    std::int32_t gunSelected = 0;          // GunSelectedID
+    std::vector<std::int32_t> knives{0};   // ListKnifeUnlockedID
+    std::int32_t knifeSelected = 0;        // KnifeSelectedID
+    std::vector<std::int32_t> hammers{0};  // ListHammerUnlockedID
+    std::int32_t hammerSelected = 0;       // HammerSelectedID
+    std::int64_t coins = 0;                // Coin
+    std::int64_t diamonds = 0;             // Diamond
     std::map<std::int32_t, SavedLevelStats> levels;
 };
 SavedProgress ReadProgress(const SaveFiles& saves);
