@@ -9,6 +9,8 @@
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/home/CollectionManager.h"
+#include "game/home/DecorHint.h"
 #include "game/home/HomeManager.h"
 #include "game/promotion/MoregameManager.h"
 
@@ -16,6 +18,9 @@ void ResetRunStatics() {
     HomeManager::startGame = false;
     HomeManager::openGame = false;
     HomeManager::isShowCollection = false;
+    HomeManager::ResetScreenWarnings();
+    CollectionManager::itemCollected = nullptr;
+    DecorHint::onDone = nullptr;
     API::IsBannerShowing = false;
     API::isFirstOpenTime = false;
     CanvasDetechBanner::isShowBanner = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include "engine/Core/GameObject.h"
 #include "engine/Testing/TestWorld.h"
 #include "game/Canvas/TimeManager.h"
 #include "game/ads/API.h"
@@ -9,6 +11,7 @@
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/home/CollectionManager.h"
 #include "game/home/HomeManager.h"
 
 namespace {
@@ -19,6 +22,8 @@ TEST(RunStatics, ANewRunStartsFromTheDefaults) {
     HomeManager::startGame = true;
     HomeManager::openGame = true;
     HomeManager::isShowCollection = true;
+    HomeManager::OpenScreen(eUIName::MoreCoin);  // no registry: warned about once this run
+    CollectionManager::itemCollected = Engine::GameObject::Create("ItemCollected");
     API::isFirstOpenTime = true;
     API::IsBannerShowing = true;
     TimeManager::isPause = true;
@@ -35,6 +40,18 @@ TEST(RunStatics, ANewRunStartsFromTheDefaults) {
     EXPECT_FALSE(HomeManager::startGame);
     EXPECT_FALSE(HomeManager::openGame);
     EXPECT_FALSE(HomeManager::isShowCollection);
+    EXPECT_FALSE(CollectionManager::itemCollected);
+    const auto warnings = [&] {
+        int count = 0;
+        for (const Engine::LogLine& line : test.log().Lines()) {
+            count += line.level == Engine::LogLevel::Warning &&
+                     line.text.find("MoreCoin") != std::string::npos;
+        }
+        return count;
+    };
+    const int before = warnings();
+    HomeManager::OpenScreen(eUIName::MoreCoin);
+    EXPECT_EQ(warnings(), before + 1) << "the new run warns about a missing screen again";
     EXPECT_FALSE(API::isFirstOpenTime);
     EXPECT_FALSE(API::IsBannerShowing);
     EXPECT_FALSE(TimeManager::isPause);
