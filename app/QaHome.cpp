@@ -5,6 +5,7 @@
 #include "game/Canvas/CanvasManager.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
+#include "game/home/CollectionPickPopup.h"
 #include "game/home/HomeManager.h"
 
 namespace Shinebox {
@@ -63,6 +64,16 @@ void AddHomeQaViews(
     });
     views.emplace("CollectionPickPopup", [](CanvasManager& registry) {
         return OverRoom(registry, CamPosType::Decor, eUIName::CollectionPickPopup);
+    });
+    // The picker on the second room's page (locked until that room opens).
+    views.emplace("CollectionPickPopupModern", [](CanvasManager& registry) {
+        if (!OverRoom(registry, CamPosType::Decor, eUIName::CollectionPickPopup)) {
+            return false;
+        }
+        if (CollectionPickPopup* picker = CollectionPickPopup::TryInstance()) {
+            picker->SetRoomPage(2);  // the pager glides there at the end of the frame
+        }
+        return true;
     });
     views.emplace("ItemCollectionPopup", [](CanvasManager& registry) {
         return OverRoom(registry, CamPosType::Collection, eUIName::ItemCollectionPopup,

@@ -1,10 +1,13 @@
 #include "content/home/CollectionScreensLayout.h"
 
+#include "content/home/HomeRooms.h"
+
 #include <string>
 
 #include "content/canvas/PopupAnimation.h"
 #include "content/canvas/PopupKit.h"
 #include "content/effects/RewardEffectsContent.h"
+#include "content/home/HomeRooms.h"
 #include "engine/Animation/AnimationClip.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorController.h"
@@ -84,6 +87,19 @@ Button* CloseX(Transform* parent, glm::vec2 position) {
     return close;
 }
 
+// The veil over a room not open yet: dimmed, with the padlock and how to open it.
+GameObject* LockVeil(Transform* card, glm::vec2 size) {
+    Image* veil = Picture(card, "Lock", size, "panel", {0.2f, 0.2f, 0.3f, 0.72f});
+    if (veil->sprite()) {
+        veil->SetType(ImageType::Sliced);
+    }
+    Image* padlock = Picture(veil->transform(), "Padlock", glm::vec2(size.y * 0.4f), "lock", kGold);
+    padlock->SetPreserveAspect(true);
+    Outlined(Label(veil->transform(), "Hint", "Reach level 21", {size.x, 80}, 44, kWhite), 2.5f);
+    Rt(veil->transform()->Find("Hint")->gameObject())->SetAnchoredPosition({0, -size.y * 0.32f});
+    return veil->gameObject();
+}
+
 // A room's card: its colours in two bands, its icon and, when locked, a veil with the padlock.
 Image* Card(Transform* parent, const RoomCard& room, glm::vec2 size, GameObject** lock) {
     Image* card = Picture(parent, "Card", size, "panel", room.bottom);
@@ -100,20 +116,34 @@ Image* Card(Transform* parent, const RoomCard& room, glm::vec2 size, GameObject*
     icon->SetPreserveAspect(true);
     Rt(icon)->SetAnchoredPosition({0, size.y * 0.05f});
     if (lock) {
-        Image* veil = Picture(card->transform(), "Lock", size, "panel", {0.2f, 0.2f, 0.3f, 0.72f});
-        if (veil->sprite()) {
-            veil->SetType(ImageType::Sliced);
-        }
-        Image* padlock =
-            Picture(veil->transform(), "Padlock", glm::vec2(size.y * 0.4f), "lock", kGold);
-        padlock->SetPreserveAspect(true);
-        Outlined(Label(veil->transform(), "Hint", "Reach level 21", {size.x, 80}, 44, kWhite),
-                 2.5f);
-        Rt(veil->transform()->Find("Hint")->gameObject())
-            ->SetAnchoredPosition({0, -size.y * 0.32f});
-        *lock = veil->gameObject();
+        *lock = LockVeil(card->transform(), size);
     }
     return card;
+}
+
+// A room's picture in its frame: a render of the room's model (built under `modelParent`, on
+// its own preview layer) and, when `lock` is asked for, the veil of a room not open yet.
+Image* RoomPicture(Transform* parent, Transform* modelParent, int theme, glm::vec2 size,
+                   GameObject** lock) {
+    const RoomCard& room = kRooms[theme <= 1 ? 0 : 1];
+    Image* frame = Picture(parent, "Card", size, "panel", room.top);
+    if (frame->sprite()) {
+        frame->SetType(ImageType::Sliced);
+    }
+    RectTransform* view = UiFactory::CreateElement(frame->transform(), "View", size - 36.0f);
+    auto* preview = view->gameObject()->AddComponent<PreviewImage>();
+    // Into the room from above its open side, as the decor view sees it, close enough that the
+    // walls fill the picture.
+    preview->viewDirection = glm::vec3(0.0f, -0.3f, 1.0f);
+    preview->fieldOfView = 40.0f;
+    preview->margin = 0.44f;
+    preview->backgroundColor = room.top;
+    preview->SetLayer(Content::kRoomPreviewLayer + (theme <= 1 ? 0 : 1));
+    preview->SetTarget(Content::BuildRoomModel(theme, modelParent));
+    if (lock) {
+        *lock = LockVeil(frame->transform(), size);
+    }
+    return frame;
 }
 
 // The hand dragging side to side over the room (the decor hint).
@@ -206,11 +236,13 @@ void BuildCollectionPickPopup(GameObject& root) {
     row->childForceExpandWidth = true;
     row->childForceExpandHeight = true;
     std::vector<Ref<GameObject>> locks;
+    // The rooms' models stand here, out of the interface's way (previews only).
+    Transform* models = GameObject::Create("RoomModels", root.transform())->transform();
     for (int i = 0; i < count; ++i) {
         RectTransform* page =
             UiFactory::CreateElement(strip, "Room" + std::to_string(i + 1), {0, 0});
         GameObject* lock = nullptr;
-        Card(page, kRooms[i], {680, 600}, &lock);
+        RoomPicture(page, models, i + 1, {680, 600}, &lock);
         locks.emplace_back(lock);
     }
     auto* pager = pages->gameObject()->AddComponent<ScrollPager>();

@@ -167,7 +167,7 @@ std::shared_ptr<Engine::Material> VertexColored(const char* name,
 }
 
 // Walls (back and both sides, papered above a dado), the floor and the skirting.
-void BuildShell(Transform* room, const RoomLook& look) {
+void BuildShell(Transform* room, const RoomLook& look, float wallHeight = kWallHeight) {
     const float depth = kBackZ - kFrontZ;
     auto paper = VertexColored("wallpaper", Pattern(look.paper, look.paperPattern, 6.0f));
     auto dado = VertexColored("dado", Pattern(glm::vec3(0.92f), "bands", 3.0f));
@@ -187,7 +187,7 @@ void BuildShell(Transform* room, const RoomLook& look) {
         return glm::mix(look.dadoLow, look.dadoHigh, y / kDadoHeight);
     };
     AddMesh("BackWall", room,
-            Grid(2.0f * kHalfWidth, kDadoHeight, kWallHeight, 44, 24, backColor, 0.4f), paper,
+            Grid(2.0f * kHalfWidth, kDadoHeight, wallHeight, 44, 24, backColor, 0.4f), paper,
             {0.0f, 0.0f, kBackZ});
     AddMesh("BackDado", room, Grid(2.0f * kHalfWidth, 0.0f, kDadoHeight, 8, 2, dadoColor, 0.5f),
             dado, {0.0f, 0.0f, kBackZ - 0.01f});
@@ -198,7 +198,7 @@ void BuildShell(Transform* room, const RoomLook& look) {
         // Grid x runs along the wall; for the left wall it runs from the front to the back.
         const auto color = [sideColor, side](float x, float y) { return sideColor(-side * x, y); };
         AddMesh(side < 0 ? "LeftWall" : "RightWall", room,
-                Grid(depth, kDadoHeight, kWallHeight, 30, 24, color, 0.4f), paper,
+                Grid(depth, kDadoHeight, wallHeight, 30, 24, color, 0.4f), paper,
                 {side * kHalfWidth, 0.0f, midZ}, yaw);
         AddMesh(side < 0 ? "LeftDado" : "RightDado", room,
                 Grid(depth, 0.0f, kDadoHeight, 6, 2, dadoColor, 0.5f), dado,
@@ -442,6 +442,27 @@ DecorController* BuildRoom(const char* name, Transform* parent, glm::vec3 at, co
 }
 
 }  // namespace
+
+GameObject* BuildRoomModel(int theme, Transform* parent) {
+    // Walls just above the garland and the lamps, so a picture framing the model shows the room.
+    constexpr float kModelWallHeight = 9.0f;
+    const bool noel = theme <= 1;
+    GameObject* model = GameObject::Create(noel ? "NoelRoomModel" : "ModernRoomModel", parent);
+    BuildShell(model->transform(), noel ? kNoelLook : kModernLook, kModelWallHeight);
+    (noel ? FurnishNoel : FurnishModern)(model->transform());
+    for (int id = 0; id < 2; ++id) {
+        const HomeProps::CabinetModel& cabinet =
+            HomeProps::Cabinet(CollectionManager::SlotCount(id));
+        GameObject* body =
+            HomeProps::Add("Cabinet" + std::to_string(id), cabinet.body, model->transform(),
+                           kShelvesAt + glm::vec3(kCabinetSpacing * id, 0.0f, 0.0f));
+        if (id == 1) {
+            HomeProps::Add("Padlock", HomeProps::Furniture("padlock"), body->transform(),
+                           {0.0f, cabinet.height * 0.5f - 0.6f, -0.9f}, 0.0f, 1.3f);
+        }
+    }
+    return model;
+}
 
 float VerticalFieldOfView(float horizontalDegrees, float aspect) {
     const float half = glm::radians(horizontalDegrees) * 0.5f;

@@ -1,8 +1,9 @@
 #pragma once
 
 namespace Engine {
+class GameObject;
 class Transform;
-}
+}  // namespace Engine
 
 class CollectionManager;
 class DecorController;
@@ -27,6 +28,14 @@ struct HomeRooms {
 // and field of view of `home`; routes touches on 3D objects through the main camera. Call inside
 // a build scope, after the level set and the home manager are made.
 HomeRooms BuildHomeRooms(const LevelSet& set, HomeManager& home);
+
+// The layer of room `theme`'s model in the room picker (theme 1 on the first, later on the next).
+constexpr int kRoomPreviewLayer = 20;
+
+// A model of room `theme` (1: the Noel room; later themes: the modern room) for a picture of it:
+// its walls (lower than the room's), its furniture and its two cabinets, under `parent`; no
+// behaviour and no colliders.
+Engine::GameObject* BuildRoomModel(int theme, Engine::Transform* parent);
 
 // The vertical field of view that shows `horizontalDegrees` across a screen of `aspect`
 // (width / height): the room views keep their width from 9:16 to 9:21.

@@ -4,6 +4,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Platform/Screen.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/MeshRenderer.h"
 #include "engine/UI/PreviewImage.h"
 #include "engine/UI/RectTransform.h"
 #include "game/GameData/Scripts/SaveGameData.h"
@@ -12,6 +13,7 @@
 #include "game/core/DateTime.h"
 #include "game/home/CabinetCollection.h"
 #include "game/home/CollectionManager.h"
+#include "game/home/CollectionPickPopup.h"
 #include "game/home/CollectionPopup.h"
 #include "game/home/DecorController.h"
 #include "game/home/HomeManager.h"
@@ -182,6 +184,34 @@ TEST_F(CollectionFlowTest, WithNoFreeSlotTheWonItemLeavesTheScreenAndBoughtSlots
     EXPECT_EQ(Cabinet(0)->listItemPos.size(), 13u);
     EXPECT_NE(Cabinet(0)->ItemAt(10), nullptr);
     EXPECT_EQ(Cabinet(1)->listItemPos.size(), 12u);
+    ExpectNoErrors();
+}
+
+TEST_F(CollectionFlowTest, TheRoomPickerShowsARenderOfEachRoomTheLockedOneVeiled) {
+    HomeManager::Instance()->CamSetup(CamPosType::Decor);
+    ASSERT_NE(CanvasManager::Instance()->Push(eUIName::CollectionPopup, {false}), nullptr);
+    ASSERT_NE(CanvasManager::Instance()->Push(eUIName::CollectionPickPopup), nullptr);
+    test.RunFor(0.5);
+    CollectionPickPopup* picker = CollectionPickPopup::Instance();
+    const auto previews = picker->gameObject()->GetComponentsInChildren<Engine::UI::PreviewImage>();
+    ASSERT_EQ(previews.size(), 2u) << "a picture per room";
+    const Engine::Camera* main = Engine::Camera::main();
+    for (std::size_t i = 0; i < previews.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Engine::UI::PreviewImage* preview = previews[i];
+        ASSERT_NE(preview->target(), nullptr);
+        const auto parts = preview->target()->GetComponentsInChildren<Engine::MeshRenderer>();
+        EXPECT_GT(parts.size(), 10u) << "walls, floor, furniture and cabinets";
+        for (const Engine::MeshRenderer* part : parts) {
+            ASSERT_EQ(part->gameObject()->layer(), preview->layer());
+        }
+        EXPECT_EQ(main->cullingMask & (1u << preview->layer()), 0u)
+            << "the room's model is not seen by the main camera";
+        EXPECT_NE(preview->texture(), nullptr);
+    }
+    EXPECT_NE(previews[0]->layer(), previews[1]->layer());
+    EXPECT_FALSE(picker->listLockRoom[0]->activeSelf());
+    EXPECT_TRUE(picker->listLockRoom[1]->activeSelf()) << "the modern room is not open yet";
     ExpectNoErrors();
 }
 
