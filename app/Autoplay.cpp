@@ -217,7 +217,8 @@ Autoplay::Autoplay(Settings settings)
                                    return std::optional<SaveFiles>(
                                        SaveFiles(settings_.dataFolder, settings_.deviceId));
                                },
-                               [this](std::string why) { Fail(std::move(why)); }}) {
+                               [this](std::string why) { Fail(std::move(why)); }},
+              settings_.seed) {
     // The seed also decides which way the aim's first probes go.
     AimSteer::Settings aim;
     const std::uint32_t bits = SeedBits(settings_.seed);

@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "app/PopupChoice.h"
 #include "app/UiTargets.h"
 #include "engine/Core/GameObject.h"
 #include "engine/UI/Button.h"
@@ -13,6 +14,7 @@
 #include "game/GameData/Scripts/GameData.h"
 #include "game/home/HomeManager.h"
 #include "game/home/HomeMenuBase.h"
+#include "game/rewards/GDPRPopup.h"
 #include "game/rewards/SettingPopup.h"
 #include "game/rewards/ShopSkinMenu.h"
 #include "game/rewards/SkinShopItem.h"
@@ -41,7 +43,7 @@ bool PresserPopupShown() {
 
 }  // namespace
 
-ExtrasBot::ExtrasBot(Hooks hooks) : hooks_(std::move(hooks)) {}
+ExtrasBot::ExtrasBot(Hooks hooks, std::uint32_t seed) : hooks_(std::move(hooks)), seed_(seed) {}
 
 void ExtrasBot::Check(bool ok, const std::string& what) {
     if (!ok) {
@@ -67,6 +69,9 @@ void ExtrasBot::Done(long frame) {
 }
 
 bool ExtrasBot::Step(long frame) {
+    if (ConsentStep(frame)) {
+        return true;
+    }
     switch (task_) {
         case Task::None:
             return Start(frame);
@@ -78,6 +83,41 @@ bool ExtrasBot::Step(long frame) {
             return SettingsStep(frame);
     }
     return false;
+}
+
+bool ExtrasBot::ConsentStep(long frame) {
+    if (consentPressed_ >= 0) {
+        if (GDPRPopup::Answered() || frame - since_ > kSettle) {
+            // The answer is saved at the press, before the splash hands over.
+            if (const std::optional<SaveFiles> saves = hooks_.saves()) {
+                Check(saves->Bool("GDPRShowed"), "the consent panel was answered but not saved");
+                Check(saves->Bool("GDPR") == (consentPressed_ == 1),
+                      fmt::format("the consent was {} but GDPR holds {}",
+                                  consentPressed_ == 1 ? "accepted" : "declined",
+                                  saves->Bool("GDPR")));
+            }
+            consentPressed_ = -1;
+        }
+        return true;
+    }
+    GDPRPopup* panel = LiveObjectOfType<GDPRPopup>();
+    if (!panel) {
+        return false;
+    }
+    if (frame - since_ < kSettle) {
+        hooks_.release();
+        return true;
+    }
+    // Most players accept; one seed in four declines.
+    const bool accept = (SeedBits(seed_) >> 3) % 4 != 0;
+    Engine::UI::Button* button = accept ? panel->acceptButton.Get() : panel->declineButton.Get();
+    if (button &&
+        Press(button->gameObject(),
+              accept ? "GDPRPopup: pressing \"ACCEPT\"" : "GDPRPopup: pressing \"DECLINE\"",
+              frame)) {
+        consentPressed_ = accept ? 1 : 0;
+    }
+    return true;
 }
 
 bool ExtrasBot::Start(long frame) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,7 +16,9 @@ class GameObject;
 namespace Shinebox {
 
 // The autoplay bot's visits from the home menu to the lucky wheel, the skin shop and the
-// settings, through the same finger as the rest of the bot. When the wheel's badge shows it
+// settings, through the same finger as the rest of the bot. On a first start it answers the
+// consent panel over the splash by one of its buttons (accept or decline, as the seed says) and
+// checks the saves (answered, the choice kept). When the wheel's badge shows it
 // spins the free spin, then once per run one ad spin, and checks the saves after each (the
 // free spin used, the progress one step on); once per run it opens the shop and buys the first
 // gun it can afford (the coins down by its price, the gun owned and selected), or meets the
@@ -31,7 +34,7 @@ public:
         std::function<void(std::string)> fail;
     };
 
-    explicit ExtrasBot(Hooks hooks);
+    ExtrasBot(Hooks hooks, std::uint32_t seed);
 
     bool Step(long frame);
 
@@ -42,6 +45,7 @@ private:
     enum class Task { None, Spin, Shop, Settings };
 
     bool Start(long frame);
+    bool ConsentStep(long frame);
     bool SpinStep(long frame);
     bool ShopStep(long frame);
     bool SettingsStep(long frame);
@@ -50,6 +54,7 @@ private:
     void Check(bool ok, const std::string& what);
 
     Hooks hooks_;
+    std::uint32_t seed_ = 0;
     Task task_ = Task::None;
     int stage_ = 0;
     long since_ = 0;
@@ -58,6 +63,8 @@ private:
     bool settingsDone_ = false;
     int spins_ = 0;
     int purchases_ = 0;
+    // The consent answer pressed, to be checked in the saves (-1: none pressed).
+    int consentPressed_ = -1;
     // What the saves held before the step being checked.
     std::int64_t before_ = 0;
     std::int64_t coinsBefore_ = 0;

@@ -26,6 +26,7 @@
 #include "game/home/CurrencyManager.h"
 #include "game/home/ToastMgr.h"
 #include "game/promotion/MoregameManager.h"
+#include "game/rewards/GDPRPopup.h"
 #include "game/rewards/RewardPopupBase.h"
 #include "game/rewards/SettingPopup.h"
 #include "game/rewards/ShopSkinMenu.h"
@@ -38,6 +39,8 @@ using Halvek::UIManager::CanvasManager;
 using Halvek::UIManager::UIArgs;
 
 constexpr double kSettleSeconds = 0.5;  // after GamePlay is up, before the screen opens
+// The consent panel over the splash: not a registry screen, and shown before GamePlay is up.
+constexpr std::string_view kConsentView = "GDPRPopup";
 
 // The arguments a screen is opened with; a screen without a line is opened with none.
 const std::map<std::string, std::function<UIArgs()>, std::less<>>& DefaultArguments() {
@@ -202,6 +205,7 @@ std::vector<std::string> QaOpen::Names() {
     for (const auto& [name, view] : Views()) {
         names.push_back(name);
     }
+    names.emplace_back(kConsentView);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
@@ -215,6 +219,19 @@ bool QaOpen::IsKnown(std::string_view name) {
 void QaOpen::AfterFrame(Engine::World& world) {
     if (opened_ || failed_) {
         return;
+    }
+    if (name_ == kConsentView) {
+        // The panel of a first start (shown again on a folder whose player has answered it).
+        if (GDPRPopup* panel = world.FindObjectOfType<GDPRPopup>(true)) {
+            panel->gameObject()->SetActive(true);
+            opened_ = true;
+        }
+        return;
+    }
+    if (GDPRPopup* panel = world.FindObjectOfType<GDPRPopup>()) {
+        // A first start asks for consent before anything else: the QA run accepts.
+        Engine::Log::Info("QA: accepting the consent panel");
+        panel->ButtonGDPR(true);
     }
     const bool settled =
         world.activeScene().name() == "GamePlay" && CanvasManager::TryInstance() &&

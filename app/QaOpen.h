@@ -12,7 +12,8 @@ namespace Shinebox {
 // load pending), shows SCREEN over the scene for a screenshot. SCREEN is any screen of the
 // interface registry's built-in table, opened with its default arguments (QaOpen.cpp holds the
 // table, one line per screen), or one of the QA views: "CoinFlight" (the currency bar with a
-// coin reward flying to it) and "Toast" (a message rising). Main thread only.
+// coin reward flying to it), "Toast" (a message rising) and "GDPRPopup" (the consent panel over
+// the splash). On a first start it accepts the consent panel first. Main thread only.
 class QaOpen : public FrameDriver {
 public:
     // Every name --open accepts, sorted.

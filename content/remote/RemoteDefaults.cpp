@@ -21,6 +21,7 @@ const RemoteDefaults& DefaultRemoteRecords() {
         api.DirectInterstitialInterval = 30.0f;
         api.TimeLoading = 3.0f;
         api.AppOpenAfterAds = false;
+        api.PrivacyPolicyLink = "https://shinebox.example/privacy";
         made.apiInfor = std::make_shared<const ApiInfor>(api);
 
         GameRemote game;

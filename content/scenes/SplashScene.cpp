@@ -1,6 +1,7 @@
 #include "content/scenes/SplashScene.h"
 
 #include "content/canvas/CanvasContent.h"
+#include "content/canvas/GDPRPopupLayout.h"
 #include "content/scenes/RunServices.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
@@ -15,6 +16,7 @@
 #include "game/Canvas/CanvasFollowDevice.h"
 #include "game/Canvas/CanvasManager.h"
 #include "game/Canvas/SplashSceneManager.h"
+#include "game/rewards/GDPRPopup.h"
 
 namespace Content {
 namespace {
@@ -72,6 +74,8 @@ void BuildSplashScene() {
 
     auto* splash = GameObject::Create("SplashSceneManager")->AddComponent<SplashSceneManager>();
     splash->LoadingBar = Ref<Image>(bar);
+    // Over the splash, on a first start only (the panel hides itself once answered).
+    splash->consentPanel = Ref<GameObject>(BuildGDPRPopup(safe->transform())->gameObject());
 
     // The run's services start with the game (the remote fetch and the player data load
     // overlap the splash) and are kept for every later scene.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Core/GameObject.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/World.h"
@@ -40,6 +41,10 @@ Engine::Routine SplashSceneManager::CloseLaunchAds() {
 Engine::Routine SplashSceneManager::WaitAndActivate() {
     co_await Engine::Wait(timeWait);
     co_await Engine::WaitUntil([this] { return asyncOperation != nullptr; });
+    co_await Engine::WaitUntil([this] {
+        const Engine::GameObject* panel = consentPanel.Get();
+        return !panel || !panel->activeInHierarchy();
+    });
     // The music plays from the main scene's audio service, so it starts once that scene is up;
     // the splash (and this routine) are gone by then.
     asyncOperation->completed.Add([](Engine::AsyncOperation&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct ApiInfor {
     float DirectInterstitialInterval = 0.0f;  // the same for the direct network's own check
     float TimeLoading = 0.0f;                 // not read
     bool AppOpenAfterAds = false;             // not read
+    std::string PrivacyPolicyLink;            // the privacy page the consent panel opens
 
     static constexpr auto JsonFields() {
         using Engine::Json::Field;
@@ -29,7 +31,8 @@ struct ApiInfor {
             Field("InterstitialInterval", &ApiInfor::InterstitialInterval),
             Field("DirectInterstitialInterval", &ApiInfor::DirectInterstitialInterval),
             Field("TimeLoading", &ApiInfor::TimeLoading),
-            Field("AppOpenAfterAds", &ApiInfor::AppOpenAfterAds));
+            Field("AppOpenAfterAds", &ApiInfor::AppOpenAfterAds),
+            Field("PrivacyPolicyLink", &ApiInfor::PrivacyPolicyLink));
     }
     friend bool operator==(const ApiInfor&, const ApiInfor&) = default;
 };

@@ -90,6 +90,10 @@ protected:
 };
 
 TEST_F(AppRun, HeadlessFirstRunWritesEverySaveAndDumpPrintsAnEditedCoinCount) {
+    // The consent panel over the splash waits for a press a plain run does not make: this player
+    // answered it already.
+    std::ofstream(folder_ / SaveName("GDPRShowed", "abc"), std::ios::binary)
+        << Xor(R"({"value":true})", "abc");
     // Two seconds of game time: through the splash into GamePlay, where the player data loads.
     ASSERT_EQ(
         Run({"--headless", "--frames", "40", "--fixed-dt", "0.05", "--data-dir", folder_.string()}),

@@ -12,6 +12,7 @@
 #include "content/ads/AdsContent.h"
 #include "content/config/Catalogues.h"
 #include "content/remote/RemoteDefaults.h"
+#include "content/scenes/ConsentAnswer.h"
 #include "engine/Cloud/CloudApp.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Time.h"
@@ -69,6 +70,7 @@ TEST(GameServices, AHeadlessStartReadsTheRemoteDataAndWritesTheEventsItCauses) {
         Engine::Cloud::DependencyStatus::Available);
     Content::RegisterContent();
     test.world().LoadScene(Content::StartSceneName());
+    ASSERT_TRUE(ContentTesting::AnswerConsent(test));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     // The flag is process-wide: a holder of this run must exist too.
     while (!RemoteConfigManager::IsInstanceValid() || !RemoteConfigManager::IsGetDataCompleted()) {

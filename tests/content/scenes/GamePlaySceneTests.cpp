@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "content/scenes/ConsentAnswer.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/HeadlessAudioBackend.h"
@@ -38,6 +39,7 @@ TEST(GamePlaySceneTest, TheSplashHandsOverToGamePlayAndGamePlayReloadsUnderTheCo
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "SPL");
     EXPECT_NEAR(bar->fillAmount(), 0.45f, 0.02f);
 
+    ASSERT_TRUE(ContentTesting::AnswerConsent(test));
     ASSERT_TRUE(
         test.StepUntil([] { return SceneManager::GetActiveScene().name() == "GamePlay"; }, 60));
     test.Step();
@@ -83,6 +85,7 @@ TEST(GamePlaySceneTest, AReloadBuildsNoTriangleTreeAgain) {
     Testing::TestWorld test;
     Content::RegisterContent();
     test.world().LoadScene(Content::StartSceneName());
+    ASSERT_TRUE(ContentTesting::AnswerConsent(test));
     ASSERT_TRUE(
         test.StepUntil([] { return SceneManager::GetActiveScene().name() == "GamePlay"; }, 200));
     test.RunFor(1.0);

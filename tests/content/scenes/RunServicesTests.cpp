@@ -9,6 +9,7 @@
 
 #include "content/Content.h"
 #include "content/remote/RemoteDefaults.h"
+#include "content/scenes/ConsentAnswer.h"
 #include "content/scenes/RunServices.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/HeadlessAudioBackend.h"
@@ -16,7 +17,9 @@
 #include "engine/Cloud/RemoteConfig.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/World.h"
+#include "engine/Platform/Web.h"
 #include "engine/Testing/TestWorld.h"
+#include "engine/Testing/UiInput.h"
 #include "game/Audio/AudioManager.h"
 #include "game/Canvas/CanvasManager.h"
 #include "game/Canvas/SceneLoadManager.h"
@@ -29,6 +32,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/Smashing.h"
 #include "game/home/HomeManager.h"
+#include "game/rewards/GDPRPopup.h"
 
 namespace {
 
@@ -63,9 +67,10 @@ protected:
         std::ofstream(server_, std::ios::binary | std::ios::trunc) << document;
     }
 
-    // Splash, then GamePlay, until the remote records are read (the worker does real file work,
-    // so the wait is bounded in real time too).
-    void StartGame(const std::string& document) {
+    // The splash with the operator's server given as a file, until the remote records are read
+    // (the worker does real file work, so the wait is bounded in real time too); a first start's
+    // consent panel holds GamePlay back meanwhile.
+    void StartSplash(const std::string& document) {
         WriteServer(document);
         Engine::Cloud::RemoteConfigSettings settings;
         settings.address = server_.string();
@@ -73,15 +78,25 @@ protected:
         test.world().AddSystem(std::make_unique<Engine::Cloud::RemoteConfig>(std::move(settings)));
         Content::RegisterContent();
         test.world().LoadScene(Content::StartSceneName());
-        ASSERT_TRUE(test.StepUntil(
-            [] { return Engine::SceneManager::GetActiveScene().name() == "GamePlay"; }, 600));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!RemoteConfigManager::IsGetDataCompleted()) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline);
             test.Step();
             std::this_thread::yield();
         }
+    }
+
+    // Then the consent answered, GamePlay up and settled.
+    void EnterGamePlay(bool accept = true) {
+        ASSERT_TRUE(ContentTesting::AnswerConsent(test, accept));
+        ASSERT_TRUE(test.StepUntil(
+            [] { return Engine::SceneManager::GetActiveScene().name() == "GamePlay"; }, 600));
         test.RunFor(1.5);
+    }
+
+    void StartGame(const std::string& document) {
+        StartSplash(document);
+        EnterGamePlay();
     }
 
     // The level screen's replay path: the loader reloads GamePlay under its cover.
@@ -195,6 +210,63 @@ TEST_F(RunServicesTest, TheServersUseGdprHoldsTheAdsBackOnAFirstLaunch) {
     EXPECT_FALSE(API::Instance()->finishSetData);
     ReloadGamePlay();
     EXPECT_EQ(CountLines(test.log(), "Ads initialised"), 0) << "not for the rest of the run";
+}
+
+}  // namespace
+
+namespace {
+
+// A first start asks for consent over the splash and holds the game back until the answer; the
+// privacy link opens the default address while the server's record has none; the answer is
+// saved and GamePlay takes over at once with the first level playing; a later start of the
+// splash asks nothing and hands over after its second.
+TEST_F(RunServicesTest, AFirstStartAsksForConsentThenOpensTheFirstLevelAtOnce) {
+    Engine::Web::ClearOpenedUrls();
+    StartSplash(R"({"ApiInfor": {"IsEnableDebug": true}})");
+    test.RunFor(3.0);
+    ASSERT_EQ(Engine::SceneManager::GetActiveScene().name(), "SPL") << "held for the answer";
+    GDPRPopup* panel = Engine::FindObjectOfType<GDPRPopup>();
+    ASSERT_NE(panel, nullptr);
+    Engine::Testing::Click(test, panel->linkButton->gameObject());
+    EXPECT_EQ(Engine::Web::openedUrls(),
+              std::vector<std::string>{"https://shinebox.example/privacy"});
+    EXPECT_TRUE(panel->gameObject()->activeInHierarchy()) << "the link answers nothing";
+
+    ASSERT_TRUE(ContentTesting::AnswerConsent(test, false));
+    GameData* data = GameData::Instance();
+    EXPECT_TRUE(data->GDPRShowed());
+    EXPECT_FALSE(data->GDPR());
+    ASSERT_TRUE(test.StepUntil(
+        [] { return Engine::SceneManager::GetActiveScene().name() == "GamePlay"; }, 3));
+    ASSERT_TRUE(test.StepUntil(
+        [] {
+            const GameManager* flow = GameManager::TryInstance();
+            return flow && flow->gameplayStatus == GameManager::GamePlayState::playing;
+        },
+        30))
+        << "the first level opens at once";
+    EXPECT_TRUE(HomeManager::IsShowing(eUIName::GameplayMenu));
+
+    Content::RegisterContent();
+    test.world().LoadScene(Content::StartSceneName());
+    test.Step();
+    EXPECT_EQ(Engine::FindObjectOfType<GDPRPopup>(), nullptr) << "answered on an earlier start";
+    ASSERT_TRUE(test.StepUntil(
+        [] { return Engine::SceneManager::GetActiveScene().name() == "GamePlay"; }, 90));
+}
+
+// The privacy page's address is the operator's: the server's value is the one opened, through
+// the platform's checked opener, which refuses anything but a web or store address.
+TEST_F(RunServicesTest, ThePrivacyLinkIsTheServersAddressAndOnlyAWebAddressOpens) {
+    Engine::Web::ClearOpenedUrls();
+    StartSplash(
+        R"({"ApiInfor": {"IsEnableDebug": true, "PrivacyPolicyLink": "file:///etc/passwd"}})");
+    ASSERT_EQ(GDPRPopup::PrivacyLink(), "file:///etc/passwd");
+    Engine::Testing::Click(test, Engine::FindObjectOfType<GDPRPopup>()->linkButton->gameObject());
+    EXPECT_TRUE(Engine::Web::openedUrls().empty());
+    EXPECT_TRUE(test.log().Contains(LogLevel::Error, "file:///etc/passwd"));
+    EnterGamePlay();
+    EXPECT_TRUE(GameData::Instance()->GDPR());
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ protected:
     }
 
     std::shared_ptr<const ApiInfor> apiDefault =
-        std::make_shared<const ApiInfor>(ApiInfor{true, false, 30.0f, 25.0f, 0.0f, false});
+        std::make_shared<const ApiInfor>(ApiInfor{true, false, 30.0f, 25.0f, 0.0f, false, {}});
     std::shared_ptr<const GameRemote> gameDefault = [] {
         GameRemote record;
         record.BonusDiamondRewardAds = 7;
@@ -130,7 +130,7 @@ TEST_F(RemoteConfigManagerTest, EachServerTextReplacesItsRecordOnItsOwn) {
         test.log().Contains(LogLevel::Info, "Tag Halvek log Fetch completed successfully!"));
     EXPECT_TRUE(
         test.log().Contains(LogLevel::Info, "Remote data loaded and ready (last fetch time"));
-    EXPECT_EQ(*holder->GetApiInfor(), (ApiInfor{false, true, 45.0f, 0.0f, 0.0f, false}))
+    EXPECT_EQ(*holder->GetApiInfor(), (ApiInfor{false, true, 45.0f, 0.0f, 0.0f, false, {}}))
         << "members the text leaves out are those of a fresh record, not the default's";
     EXPECT_EQ(holder->GetGameRemote()->BonusDiamondRewardAds, 0);
     EXPECT_TRUE(holder->GetGameRemote()->ShowAdsOnStarCollect);
