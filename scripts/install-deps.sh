@@ -5,11 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libglm-dev libbullet-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libtweeny-dev
   libcurl4-openssl-dev libstb-dev libtinygltf-dev libtinyobjloader-dev
-  libfontconfig-dev fonts-quicksand fonts-dejavu-core librsvg2-bin vorbis-tools
+  libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev
+  fonts-quicksand fonts-comfortaa fonts-noto-core fonts-noto-cjk fonts-dejavu-core
+  python3-fonttools python3-brotli librsvg2-bin vorbis-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   python3 clang-format desktop-file-utils help2man
