@@ -85,6 +85,50 @@ void BM_TextRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_TextRebuild)->Unit(benchmark::kMicrosecond);
 
+// The texts of a settings-like screen laid out anew (a language change): a best-fit title, labels,
+// buttons, a wrapped paragraph and the version line, each set and meshed once per iteration.
+void BM_ScreenTextsLayout(benchmark::State& state) {
+    Testing::TestWorld world;
+    GameObject* canvas = UiFactory::CreateCanvas("Canvas");
+    struct Spec {
+        const char* text;
+        glm::vec2 size;
+        bool bestFit;
+    };
+    const Spec specs[] = {
+        {"Settings", {400, 80}, true},
+        {"Sound", {200, 50}, false},
+        {"Music", {200, 50}, false},
+        {"Vibration", {200, 50}, false},
+        {"Language", {200, 50}, false},
+        {"English", {260, 50}, false},
+        {"Replay", {180, 60}, true},
+        {"Home", {180, 60}, true},
+        {"Privacy policy", {300, 40}, false},
+        {"We use your data to show you ads that fit you and to improve the game. You can change "
+         "your choice at any time in the settings.",
+         {460, 200},
+         false},
+        {"V 0.1.0 (12)", {300, 30}, false},
+        {"Close", {160, 60}, true},
+    };
+    std::vector<Text*> texts;
+    for (const Spec& spec : specs) {
+        Text* text = UiFactory::CreateText(canvas->transform(), "Label", "", spec.size, UiStyle{});
+        text->SetResizeTextForBestFit(spec.bestFit);
+        texts.push_back(text);
+    }
+    bool flip = false;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i]->SetText(std::string(specs[i].text) + (flip ? " " : ""));
+            benchmark::DoNotOptimize(texts[i]->GetMesh(2.0f).vertices.data());
+        }
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_ScreenTextsLayout)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 namespace {

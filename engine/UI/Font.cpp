@@ -1,30 +1,37 @@
 #include "engine/UI/Font.h"
 
-#include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <cstring>
+#include <cmath>
 
 #include "engine/Core/Log.h"
+#include "engine/Platform/Application.h"
 #include "engine/Render/Texture.h"
+#include "engine/UI/SystemFonts.h"
 
 namespace Engine::UI {
 namespace {
 
-constexpr int kMaxAtlasSize = 4096;
+constexpr int kAtlasWidth = 1024;
+constexpr int kFirstAtlasHeight = 256;
+constexpr int kMaxAtlasHeight = 4096;
 constexpr int kPadding = 1;
 
-void EnsureTtf() {
-    static const bool ready = [] {
-        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-            throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
+FT_Library Library() {
+    // Kept for the process: faces in static caches close after everything else.
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) {
+            throw FontError("cannot start the font renderer (FreeType)");
         }
-        return true;
+        return lib;
     }();
-    (void)ready;
+    return library;
 }
 
 std::string Lower(std::string_view text) {
@@ -46,118 +53,132 @@ std::string PackageFor(std::string_view family) {
     return {};
 }
 
-struct FcPatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
-
-PatternPtr Match(FcPattern* pattern) {
-    // Fontconfig keeps its configuration and caches for the process; free them at exit (fonts
-    // keep only file paths, nothing of fontconfig's).
-    static const bool finiAtExit = [] {
-        FcInit();
-        std::atexit([] { FcFini(); });
-        return true;
-    }();
-    (void)finiAtExit;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    return PatternPtr(FcFontMatch(nullptr, pattern, &result));
-}
-
-std::string PatternString(FcPattern* pattern, const char* object, int index = 0) {
-    FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, object, index, &value) == FcResultMatch && value) {
-        return reinterpret_cast<const char*>(value);
-    }
-    return {};
-}
-
 std::map<std::string, std::shared_ptr<Font>>& Cache() {
     static std::map<std::string, std::shared_ptr<Font>> cache;
     return cache;
 }
 
-}  // namespace
-
-struct FontFace::Handle {
-    TTF_Font* font = nullptr;
-    ~Handle() {
-        if (font) {
-            TTF_CloseFont(font);
+// The built-in font file of a family and style: <assets>/fonts/<Family>-<Style>.woff2.
+std::filesystem::path BuiltInFile(std::string_view family, std::string_view style) {
+    std::string name;
+    for (char c : family) {
+        if (c != ' ') {
+            name += c;
         }
     }
+    name += "-";
+    name += style.empty() ? std::string_view("Regular") : style;
+    return Application::assetsPath() / "fonts" / (name + ".woff2");
+}
+
+struct Settings {
+    std::string language;
+    std::uint64_t languageGeneration = 1;
+    bool systemFonts = true;
+    bool fallbacksBuilt = false;
+    std::vector<std::shared_ptr<Font>> scriptFonts;  // every script but the Chinese characters
+    std::vector<std::shared_ptr<Font>> hanFonts;     // Japanese, Korean, Chinese
+    std::vector<Font*> order;
+    std::unordered_map<char32_t, Font*> systemFor;
+    std::map<std::string, std::shared_ptr<Font>> systemFiles;
 };
 
-FontFace::FontFace(Font& font, int pixelSize)
-    : font_(font), pixelSize_(pixelSize), handle_(std::make_unique<Handle>()) {
-    EnsureTtf();
-    handle_->font = TTF_OpenFont(font.path().c_str(), pixelSize);
-    if (!handle_->font) {
-        throw FontError("cannot open the font " + font.path().string() + ": " + TTF_GetError());
+Settings& State() {
+    static Settings settings;
+    return settings;
+}
+
+std::shared_ptr<Font> OpenBuiltIn(const char* family, const char* style, bool* named,
+                                  const char* name = nullptr) {
+    const std::filesystem::path file = BuiltInFile(family, style);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        if (!*named) {
+            Log::Warning(
+                "The built-in font {} is missing (rebuild the game's assets); texts in "
+                "its script fall back to the system's fonts",
+                file.string());
+            *named = true;
+        }
+        return nullptr;
     }
-    TTF_SetFontHinting(handle_->font, TTF_HINTING_LIGHT);
-    ascent_ = TTF_FontAscent(handle_->font);
-    descent_ = TTF_FontDescent(handle_->font);
-    lineHeight_ = TTF_FontLineSkip(handle_->font);
-    pixels_.assign(static_cast<std::size_t>(atlasWidth_) * atlasHeight_ * 4, 0);
+    try {
+        return std::make_shared<Font>(file, name ? name : family, style);
+    } catch (const FontError& e) {
+        Log::Error("{}", e.what());
+        return nullptr;
+    }
+}
+
+void OrderFallbacks(Settings& s) {
+    s.order.clear();
+    for (const auto& font : s.scriptFonts) {
+        s.order.push_back(font.get());
+    }
+    // Japanese, Korean, Chinese; a Chinese-character language's own forms first.
+    std::vector<Font*> han;
+    for (const auto& font : s.hanFonts) {
+        han.push_back(font.get());
+    }
+    const char* tag = s.language == "ja"   ? "JP"
+                      : s.language == "ko" ? "KR"
+                      : s.language == "zh" ? "SC"
+                                           : nullptr;
+    if (tag) {
+        std::stable_partition(han.begin(), han.end(),
+                              [&](Font* f) { return f->family().ends_with(tag); });
+    }
+    s.order.insert(s.order.end(), han.begin(), han.end());
+}
+
+}  // namespace
+
+// --- GlyphAtlas ---
+
+GlyphAtlas& GlyphAtlas::Shared() {
+    static GlyphAtlas atlas;
+    return atlas;
+}
+
+GlyphAtlas::GlyphAtlas() : width_(kAtlasWidth), height_(kFirstAtlasHeight) {
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
     }
     texture_ = std::make_shared<Texture>();
-    texture_->name =
-        "glyphs " + font.family() + " " + font.style() + " " + std::to_string(pixelSize);
+    texture_->name = "glyphs";
 }
 
-FontFace::~FontFace() = default;
-
-float FontFace::Advance(char32_t codePoint) {
-    if (auto it = advances_.find(codePoint); it != advances_.end()) {
-        return it->second;
+void GlyphAtlas::Clear() {
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) {
+        pixels_[i] = 0;
     }
-    TTF_Font* ttf = handle_->font;
-    if (!TTF_GlyphIsProvided32(ttf, codePoint)) {
-        if (Font* fallback = Font::FallbackFor(codePoint)) {
-            const float advance = fallback->Face(pixelSize_).Advance(codePoint);
-            advances_[codePoint] = advance;
-            return advance;
-        }
-    }
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    TTF_GlyphMetrics32(ttf, codePoint, &minX, &maxX, &minY, &maxY, &advance);
-    advances_[codePoint] = static_cast<float>(advance);
-    return static_cast<float>(advance);
+    shelfX_ = shelfY_ = kPadding;
+    shelfHeight_ = 0;
+    dirty_ = true;
+    ++generation_;
+    ++epoch_;
 }
 
-float FontFace::Kerning(char32_t left, char32_t right) {
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(handle_->font, left, right));
-}
-
-const Glyph& FontFace::GetGlyph(char32_t codePoint) {
-    if (auto it = glyphs_.find(codePoint); it != glyphs_.end()) {
-        return it->second;
-    }
-    return glyphs_.emplace(codePoint, Rasterise(codePoint)).first->second;
-}
-
-bool FontFace::Reserve(int width, int height, int* x, int* y) {
-    if (width + 2 * kPadding > atlasWidth_) {
+bool GlyphAtlas::Place(int width, int height, int* x, int* y) {
+    if (width + 2 * kPadding > width_ || height + 2 * kPadding > kMaxAtlasHeight) {
         return false;
     }
-    if (shelfX_ + width + kPadding > atlasWidth_) {
+    if (shelfX_ + width + kPadding > width_) {
         shelfY_ += shelfHeight_ + kPadding;
         shelfX_ = kPadding;
         shelfHeight_ = 0;
     }
-    while (shelfY_ + height + kPadding > atlasHeight_) {
-        if (atlasHeight_ >= kMaxAtlasSize) {
-            return false;
+    while (shelfY_ + height + kPadding > height_) {
+        if (height_ >= kMaxAtlasHeight) {
+            Log::Warning("The glyph atlas is full; starting it afresh");
+            Clear();
+            break;
         }
         // Grow upwards: rows run bottom to top, so the glyphs placed so far keep their pixels.
-        atlasHeight_ *= 2;
+        height_ *= 2;
         const std::size_t oldSize = pixels_.size();
-        pixels_.resize(static_cast<std::size_t>(atlasWidth_) * atlasHeight_ * 4, 0);
+        pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4, 0);
         for (std::size_t i = oldSize; i < pixels_.size(); i += 4) {
             pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
         }
@@ -170,93 +191,136 @@ bool FontFace::Reserve(int width, int height, int* x, int* y) {
     return true;
 }
 
-Glyph FontFace::Rasterise(char32_t codePoint) {
-    Glyph glyph;
-    glyph.advance = Advance(codePoint);
-    TTF_Font* ttf = handle_->font;
-    int ascent = ascent_;
-    if (!TTF_GlyphIsProvided32(ttf, codePoint)) {
-        if (Font* fallback = Font::FallbackFor(codePoint)) {
-            FontFace& other = fallback->Face(pixelSize_);
-            ttf = other.handle_->font;
-            ascent = other.ascent_;
+void GlyphAtlas::Write(int x, int y, int width, int height, const std::uint8_t* rows, int pitch) {
+    for (int row = 0; row < height; ++row) {
+        // Bitmap rows run top-down; atlas rows bottom-up.
+        const int atlasRow = y + (height - 1 - row);
+        const std::uint8_t* src = rows + static_cast<std::ptrdiff_t>(row) * pitch;
+        std::uint8_t* dst = &pixels_[(static_cast<std::size_t>(atlasRow) * width_ + x) * 4 + 3];
+        for (int col = 0; col < width; ++col) {
+            dst[static_cast<std::size_t>(col) * 4] = src[col];
         }
     }
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    TTF_GlyphMetrics32(ttf, codePoint, &minX, &maxX, &minY, &maxY, &advance);
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(ttf, codePoint, SDL_Color{255, 255, 255, 255});
-    if (!surface) {
-        return glyph;  // nothing to draw (a space, or a renderer error)
-    }
-    SDL_Surface* argb = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        if (!argb) {
-            return glyph;
-        }
-    }
-    SDL_LockSurface(argb);
-    auto alphaAt = [argb](int x, int y) {
-        const auto* row = static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch;
-        std::uint32_t pixel;
-        std::memcpy(&pixel, row + x * 4, 4);
-        return static_cast<std::uint8_t>(pixel >> 24);
-    };
-    // Crop to the ink.
-    int x0 = argb->w, x1 = -1, y0 = argb->h, y1 = -1;
-    for (int y = 0; y < argb->h; ++y) {
-        for (int x = 0; x < argb->w; ++x) {
-            if (alphaAt(x, y) != 0) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-        }
-    }
-    if (x1 >= x0 && y1 >= y0) {
-        const int w = x1 - x0 + 1;
-        const int h = y1 - y0 + 1;
-        int ax = 0, ay = 0;
-        if (Reserve(w, h, &ax, &ay)) {
-            for (int y = 0; y < h; ++y) {
-                // Surface rows run top-down; atlas rows bottom-up.
-                const int atlasRow = ay + (h - 1 - y);
-                for (int x = 0; x < w; ++x) {
-                    const std::size_t at =
-                        (static_cast<std::size_t>(atlasRow) * atlasWidth_ + ax + x) * 4;
-                    pixels_[at + 3] = alphaAt(x0 + x, y0 + y);
-                }
-            }
-            pixelsDirty_ = true;
-            glyph.atlasX = ax;
-            glyph.atlasY = ay;
-            glyph.width = w;
-            glyph.height = h;
-            // The surface's left column is the pen, or the glyph's left edge when that reaches
-            // left of the pen; its top row is the ascent line.
-            glyph.bearingX = x0 + std::min(0, minX);
-            glyph.bearingY = ascent - y0;
-        } else {
-            Log::Error("The glyph atlas of {} at {} px is full", font_.family(), pixelSize_);
-        }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return glyph;
+    dirty_ = true;
 }
 
-const std::shared_ptr<Texture>& FontFace::atlas() {
-    if (pixelsDirty_) {
-        texture_->SetPixels(atlasWidth_, atlasHeight_, pixels_);
-        pixelsDirty_ = false;
+const std::shared_ptr<Texture>& GlyphAtlas::texture() {
+    if (dirty_) {
+        texture_->SetPixels(width_, height_, pixels_);
+        dirty_ = false;
     }
     return texture_;
 }
 
-Font::Font(std::filesystem::path path, std::string family, std::string style)
-    : path_(std::move(path)), family_(std::move(family)), style_(std::move(style)) {}
+// --- FontFace ---
+
+FontFace::FontFace(Font& font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(Library(), font.path().c_str(), font.index(), &face) != 0) {
+        throw FontError("cannot open the font " + font.path().string());
+    }
+    face_ = face;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+        FT_Done_Face(face);
+        throw FontError("the font " + font.path().string() + " has no size " +
+                        std::to_string(pixelSize));
+    }
+    const FT_Fixed scale = face->size->metrics.y_scale;
+    auto ceilPx = [](FT_Long v) { return static_cast<int>((v + 63) >> 6); };
+    auto floorPx = [](FT_Long v) { return static_cast<int>(v >> 6); };
+    ascent_ = ceilPx(FT_MulFix(face->ascender, scale));
+    descent_ = floorPx(FT_MulFix(face->descender, scale));
+    lineHeight_ = std::max(ceilPx(FT_MulFix(face->height, scale)), ascent_ - descent_);
+    shaper_ = hb_ft_font_create_referenced(face);
+}
+
+FontFace::~FontFace() {
+    if (shaper_) {
+        hb_font_destroy(shaper_);  // drops its reference to the FreeType face
+    }
+    if (face_) {
+        FT_Done_Face(face_);
+    }
+}
+
+std::uint32_t FontFace::GlyphIndex(char32_t codePoint) const {
+    return FT_Get_Char_Index(face_, codePoint);
+}
+
+float FontFace::Advance(char32_t codePoint) const {
+    return static_cast<float>(hb_font_get_glyph_h_advance(shaper_, GlyphIndex(codePoint))) / 64.0f;
+}
+
+const Glyph& FontFace::GlyphAt(std::uint32_t glyphIndex) {
+    const GlyphAtlas& atlas = GlyphAtlas::Shared();
+    if (atlasEpoch_ != atlas.epoch()) {
+        glyphs_.clear();  // the atlas started afresh
+        atlasEpoch_ = atlas.epoch();
+    }
+    if (auto it = glyphs_.find(glyphIndex); it != glyphs_.end()) {
+        return it->second;
+    }
+    Glyph glyph = Rasterise(glyphIndex);
+    if (atlasEpoch_ != atlas.epoch()) {
+        glyphs_.clear();  // placing this glyph started the atlas afresh
+        atlasEpoch_ = atlas.epoch();
+    }
+    return glyphs_.emplace(glyphIndex, glyph).first->second;
+}
+
+Glyph FontFace::Rasterise(std::uint32_t glyphIndex) {
+    Glyph glyph;
+    glyph.advance = static_cast<float>(hb_font_get_glyph_h_advance(shaper_, glyphIndex)) / 64.0f;
+    if (FT_Load_Glyph(face_, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0 ||
+        FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        return glyph;
+    }
+    const FT_GlyphSlot slot = face_->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int w = static_cast<int>(bitmap.width);
+    const int h = static_cast<int>(bitmap.rows);
+    if (w == 0 || h == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+        return glyph;  // nothing to draw (a space)
+    }
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    int x = 0, y = 0;
+    if (!atlas.Place(w, h, &x, &y)) {
+        Log::Error("The glyph {} of {} at {} px is larger than the glyph atlas", glyphIndex,
+                   font_.family(), pixelSize_);
+        return glyph;
+    }
+    atlas.Write(x, y, w, h, bitmap.buffer, bitmap.pitch);
+    glyph.atlasX = x;
+    glyph.atlasY = y;
+    glyph.width = w;
+    glyph.height = h;
+    glyph.bearingX = slot->bitmap_left;
+    glyph.bearingY = slot->bitmap_top;
+    return glyph;
+}
+
+const std::shared_ptr<Texture>& FontFace::atlas() {
+    return GlyphAtlas::Shared().texture();
+}
+
+int FontFace::atlasWidth() const {
+    return GlyphAtlas::Shared().width();
+}
+
+int FontFace::atlasHeight() const {
+    return GlyphAtlas::Shared().height();
+}
+
+std::uint64_t FontFace::generation() const {
+    return GlyphAtlas::Shared().generation();
+}
+
+// --- Font ---
+
+Font::Font(std::filesystem::path path, std::string family, std::string style, int index)
+    : path_(std::move(path)), index_(index), family_(std::move(family)), style_(std::move(style)) {
+    Face(16);  // opens the file now, so a broken file fails here
+}
 
 Font::~Font() = default;
 
@@ -269,49 +333,55 @@ FontFace& Font::Face(int pixelSize) {
     return *face;
 }
 
+bool Font::Has(char32_t codePoint) {
+    return Face(16).Has(codePoint);
+}
+
 std::shared_ptr<Font> Font::Load(std::string_view family, std::string_view style) {
     const std::string key = Lower(family) + ":" + Lower(style);
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
-    PatternPtr pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
-    if (!style.empty()) {
-        FcPatternAddString(pattern.get(), FC_STYLE,
-                           reinterpret_cast<const FcChar8*>(std::string(style).c_str()));
+    std::shared_ptr<Font> font;
+    // The built-in file is named in the family's own capitals; try the name as asked, then
+    // capitalised.
+    std::string styleName(style);
+    if (!styleName.empty()) {
+        styleName[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(styleName[0])));
     }
-    PatternPtr match = Match(pattern.get());
-    bool familyMatches = false;
-    if (match) {
-        for (int i = 0;; ++i) {
-            const std::string name = PatternString(match.get(), FC_FAMILY, i);
-            if (name.empty()) {
-                break;
-            }
-            familyMatches = familyMatches || Lower(name) == Lower(family);
+    std::string familyName(family);
+    for (std::size_t i = 0; i < familyName.size(); ++i) {
+        if (i == 0 || familyName[i - 1] == ' ') {
+            familyName[i] =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(familyName[i])));
         }
     }
-    const std::string file = match ? PatternString(match.get(), FC_FILE) : std::string();
-    if (!familyMatches || file.empty()) {
-        const std::string package = PackageFor(family);
-        throw FontError("the font '" + std::string(family) + "' (" + std::string(style) +
-                        ") is not installed; " +
-                        (package.empty() ? std::string("install a package that provides it")
-                                         : "install the package " + package));
+    std::error_code error;
+    for (const auto& [f, s] : {std::pair<std::string, std::string>(family, style),
+                               std::pair<std::string, std::string>(familyName, styleName)}) {
+        const std::filesystem::path file = BuiltInFile(f, s);
+        if (!font && std::filesystem::exists(file, error)) {
+            font = std::make_shared<Font>(file, f, s.empty() ? "Regular" : s);
+        }
     }
-    auto font =
-        std::make_shared<Font>(file, std::string(family), PatternString(match.get(), FC_STYLE));
-    font->Face(16);  // opens the file now, so a broken file fails here
+    if (!font) {
+        const auto match = SystemFonts::ByFamily(family, style);
+        if (!match) {
+            const std::string package = PackageFor(family);
+            throw FontError("the font '" + std::string(family) + "' (" + std::string(style) +
+                            ") is not installed; " +
+                            (package.empty() ? std::string("install a package that provides it")
+                                             : "install the package " + package));
+        }
+        font = std::make_shared<Font>(match->file, std::string(family), match->style, match->index);
+    }
     cache[key] = font;
     return font;
 }
 
-std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path) {
-    auto font = std::make_shared<Font>(path, path.stem().string());
-    font->Face(16);
-    return font;
+std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path, int index) {
+    return std::make_shared<Font>(path, path.stem().string(), std::string(), index);
 }
 
 std::shared_ptr<Font> Font::Default() {
@@ -319,38 +389,86 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
+const std::vector<Font*>& Font::Fallbacks() {
+    Settings& s = State();
+    if (!s.fallbacksBuilt) {
+        s.fallbacksBuilt = true;
+        bool named = false;
+        // The rounded Cyrillic face first: it also has Latin letters the main face lacks.
+        for (const char* family :
+             {"Comfortaa", "Noto Sans Arabic", "Noto Sans Devanagari", "Noto Sans Thai"}) {
+            if (auto font = OpenBuiltIn(family, "Bold", &named)) {
+                s.scriptFonts.push_back(std::move(font));
+            }
+        }
+        // Named by their regional forms, so the order can follow the language.
+        for (const auto& [file, family] :
+             {std::pair<const char*, const char*>("NotoSansCJKjp", "Noto Sans CJK JP"),
+              {"NotoSansCJKkr", "Noto Sans CJK KR"},
+              {"NotoSansCJKsc", "Noto Sans CJK SC"}}) {
+            if (auto font = OpenBuiltIn(file, "Bold", &named, family)) {
+                s.hanFonts.push_back(std::move(font));
+            }
+        }
+        OrderFallbacks(s);
+    }
+    return s.order;
+}
+
 Font* Font::FallbackFor(char32_t codePoint) {
-    static std::unordered_map<char32_t, Font*> known;
-    static std::map<std::string, std::shared_ptr<Font>> byFile;
-    if (auto it = known.find(codePoint); it != known.end()) {
+    for (Font* font : Fallbacks()) {
+        if (font->Has(codePoint)) {
+            return font;
+        }
+    }
+    Settings& s = State();
+    if (!s.systemFonts) {
+        return nullptr;
+    }
+    if (auto it = s.systemFor.find(codePoint); it != s.systemFor.end()) {
         return it->second;
     }
     Font* found = nullptr;
-    PatternPtr pattern(FcPatternCreate());
-    FcCharSet* chars = FcCharSetCreate();
-    FcCharSetAddChar(chars, codePoint);
-    FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars);
-    FcCharSetDestroy(chars);
-    PatternPtr match = Match(pattern.get());
-    FcCharSet* has = nullptr;
-    if (match && FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &has) == FcResultMatch &&
-        FcCharSetHasChar(has, codePoint)) {
-        const std::string file = PatternString(match.get(), FC_FILE);
-        auto& font = byFile[file];
-        if (!font && !file.empty()) {
+    if (const auto match = SystemFonts::ForCodePoint(codePoint)) {
+        const std::string key = match->file.string() + "#" + std::to_string(match->index);
+        auto& font = s.systemFiles[key];
+        if (!font) {
             try {
-                font = std::make_shared<Font>(file, PatternString(match.get(), FC_FAMILY),
-                                              PatternString(match.get(), FC_STYLE));
-                font->Face(16);
+                font =
+                    std::make_shared<Font>(match->file, match->family, match->style, match->index);
             } catch (const FontError& e) {
                 Log::Warning("Fallback font unusable: {}", e.what());
                 font.reset();
             }
         }
-        found = font.get();
+        found = font && font->Has(codePoint) ? font.get() : nullptr;
     }
-    known[codePoint] = found;
+    s.systemFor[codePoint] = found;
     return found;
+}
+
+void Font::UseSystemFonts(bool on) {
+    State().systemFonts = on;
+}
+
+void Font::SetLanguage(std::string_view code) {
+    Settings& s = State();
+    if (s.language == code) {
+        return;
+    }
+    s.language = std::string(code);
+    ++s.languageGeneration;
+    if (s.fallbacksBuilt) {
+        OrderFallbacks(s);
+    }
+}
+
+const std::string& Font::language() {
+    return State().language;
+}
+
+std::uint64_t Font::languageGeneration() {
+    return State().languageGeneration;
 }
 
 }  // namespace Engine::UI

@@ -18,12 +18,14 @@ void Text::SetText(std::string text) {
     if (text != text_) {
         text_ = std::move(text);
         codePoints_ = DecodeUtf8(text_);
+        shaped_.clear();
         MarkDirty();
     }
 }
 
 void Text::SetFont(std::shared_ptr<Font> font) {
     font_ = font ? std::move(font) : Font::Default();
+    shaped_.clear();
     MarkDirty();
 }
 
@@ -76,10 +78,29 @@ FontFace& Text::FaceFor(int fontSize, float scale) const {
     return font_->Face(std::max(1, static_cast<int>(std::lround(fontSize * scale))));
 }
 
+const ShapedText& Text::ShapedIn(FontFace& face) const {
+    if (shapedLanguage_ != Font::languageGeneration()) {
+        shaped_.clear();
+        shapedLanguage_ = Font::languageGeneration();
+    }
+    for (const auto& [f, shaped] : shaped_) {
+        if (f == &face) {
+            return *shaped;
+        }
+    }
+    // Best fit tries a handful of sizes; a text resized again and again keeps only the latest.
+    if (shaped_.size() >= 12) {
+        shaped_.clear();
+    }
+    shaped_.emplace_back(&face,
+                         std::make_shared<const ShapedText>(ShapedText::Shape(codePoints_, face)));
+    return *shaped_.back().second;
+}
+
 bool Text::Fits(int fontSize, float scale, const glm::vec2& rectPixels) const {
     FontFace& face = FaceFor(fontSize, scale);
     const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
-    const TextLayout layout = TextLayout::Build(codePoints_, face, wrap ? rectPixels.x : 0.0f);
+    const TextLayout layout = TextLayout::Build(ShapedIn(face), wrap ? rectPixels.x : 0.0f);
     const float height = TextLayout::BlockHeight(face, layout.lines.size(), lineSpacing_);
     // A wrapped line is only wider than the rect when one character is.
     return height <= rectPixels.y + 0.5f && layout.width <= rectPixels.x + 0.5f;
@@ -88,7 +109,7 @@ bool Text::Fits(int fontSize, float scale, const glm::vec2& rectPixels) const {
 float Text::preferredWidth() const {
     const float scale = CanvasScale();
     FontFace& face = FaceFor(fontSize_, scale);
-    return TextLayout::Build(codePoints_, face, 0.0f).width / scale;
+    return TextLayout::Build(ShapedIn(face), 0.0f).width / scale;
 }
 
 float Text::preferredHeight() const {
@@ -97,7 +118,7 @@ float Text::preferredHeight() const {
     const RectTransform* rt = rectTransform();
     const float wrapWidth =
         horizontalOverflow_ == HorizontalWrapMode::Wrap && rt ? rt->rect().width * scale : 0.0f;
-    const TextLayout layout = TextLayout::Build(codePoints_, face, wrapWidth);
+    const TextLayout layout = TextLayout::Build(ShapedIn(face), wrapWidth);
     return TextLayout::BlockHeight(face, layout.lines.size(), lineSpacing_) / scale;
 }
 
@@ -111,7 +132,8 @@ glm::vec2 Text::SnapOrigin() const {
 }
 
 bool Text::IsMeshStale(float /*scaleFactor*/) const {
-    return face_ && face_->generation() != builtGeneration_;
+    return face_ && (face_->generation() != builtGeneration_ ||
+                     Font::languageGeneration() != builtLanguage_);
 }
 
 void Text::OnPopulateMesh(UiMesh& mesh, float scale) {
@@ -141,7 +163,7 @@ void Text::OnPopulateMesh(UiMesh& mesh, float scale) {
     face_ = &face;
     renderedSize_ = size;
     const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
-    const TextLayout layout = TextLayout::Build(codePoints_, face, wrap ? rectPx.x : 0.0f);
+    const TextLayout layout = TextLayout::Build(ShapedIn(face), wrap ? rectPx.x : 0.0f);
 
     std::size_t lineCount = layout.lines.size();
     if (verticalOverflow_ == VerticalWrapMode::Truncate) {
@@ -170,36 +192,47 @@ void Text::OnPopulateMesh(UiMesh& mesh, float scale) {
     float lastBaseline = top - static_cast<float>(face.ascent());
     float lastX = column == 0 ? 0.0f : column == 1 ? std::round(rectPx.x * 0.5f) : rectPx.x;
 
-    // Rasterise every glyph first: the atlas may grow, which moves texture coordinates.
-    for (std::size_t l = 0; l < lineCount; ++l) {
-        const TextLayout::Line& line = layout.lines[l];
-        for (std::size_t i = line.first; i < line.first + line.count; ++i) {
-            face.GetGlyph(layout.glyphs[i].codePoint);
+    // Rasterise every glyph first: the atlas may grow, which moves texture coordinates, or start
+    // afresh, which loses the glyphs placed before (then once more, into the fresh atlas).
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::uint64_t epoch = atlas.epoch();
+        for (std::size_t l = 0; l < lineCount; ++l) {
+            const TextLayout::Line& line = layout.lines[l];
+            for (std::size_t i = line.first; i < line.first + line.count; ++i) {
+                layout.glyphs[i].face->GlyphAt(layout.glyphs[i].glyph);
+            }
+        }
+        if (atlas.epoch() == epoch) {
+            break;
         }
     }
-    const float atlasW = static_cast<float>(face.atlasWidth());
-    const float atlasH = static_cast<float>(face.atlasHeight());
+    const float atlasW = static_cast<float>(atlas.width());
+    const float atlasH = static_cast<float>(atlas.height());
     for (std::size_t l = 0; l < lineCount; ++l) {
         const TextLayout::Line& line = layout.lines[l];
         const float baseline = top - static_cast<float>(face.ascent()) - std::round(step * l);
+        // A right-to-left paragraph starts at the right edge.
+        const int lineColumn = column == 0 && line.rightToLeft ? 2 : column;
         float x = 0.0f;
-        if (column == 1) {
+        if (lineColumn == 1) {
             x = std::round((rectPx.x - line.width) * 0.5f);
-        } else if (column == 2) {
+        } else if (lineColumn == 2) {
             x = std::round(rectPx.x - line.width);
         }
         lastBaseline = baseline;
         lastX = x;
         for (std::size_t i = line.first; i < line.first + line.count; ++i) {
             const TextLayout::Placed& placed = layout.glyphs[i];
-            const Glyph& g = face.GetGlyph(placed.codePoint);
+            const Glyph& g = placed.face->GlyphAt(placed.glyph);
             const float penX = x + std::round(placed.x);
             lastX = penX + g.advance;
             if (g.width == 0 || g.height == 0) {
                 continue;
             }
-            const glm::vec2 lo(penX + static_cast<float>(g.bearingX),
-                               baseline + static_cast<float>(g.bearingY - g.height));
+            const glm::vec2 lo(
+                penX + static_cast<float>(g.bearingX),
+                baseline + std::round(placed.y) + static_cast<float>(g.bearingY - g.height));
             const glm::vec2 hi = lo + glm::vec2(g.width, g.height);
             const glm::vec2 uvLo(static_cast<float>(g.atlasX) / atlasW,
                                  static_cast<float>(g.atlasY) / atlasH);
@@ -209,8 +242,9 @@ void Text::OnPopulateMesh(UiMesh& mesh, float scale) {
         }
     }
     endOfText_ = origin + glm::vec2(lastX, lastBaseline) * invScale;
-    face.atlas();  // upload what was added
-    builtGeneration_ = face.generation();
+    atlas.texture();  // upload what was added
+    builtGeneration_ = atlas.generation();
+    builtLanguage_ = Font::languageGeneration();
 }
 
 }  // namespace Engine::UI

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/UI/Graphic.h"
 #include "engine/UI/LayoutInterfaces.h"
@@ -10,6 +12,7 @@ namespace Engine::UI {
 
 class Font;
 class FontFace;
+struct ShapedText;
 
 enum class TextAnchor {
     UpperLeft,
@@ -25,11 +28,13 @@ enum class TextAnchor {
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
-// A string drawn in the element's rect from a font's glyph atlas: one quad per visible glyph,
-// rebuilt only when the text, its settings, the rect or the canvas scale change. Glyphs are
-// rasterised at the font size times the canvas scale, so text is crisp on every screen, and
-// the text is placed on whole screen pixels. Vertical truncation drops the lines that do not
-// fit, keeping at least the first.
+// A string drawn in the element's rect from the glyph atlas: one quad per visible glyph, rebuilt
+// only when the text, its settings, the rect or the canvas scale change. The text is shaped once
+// per change and size (its fonts, joining, reordering, right-to-left runs) and only broken into
+// lines again when the rect changes. Glyphs are rasterised at the font size times the canvas
+// scale, so text is crisp on every screen, and the text is placed on whole screen pixels.
+// Vertical truncation drops the lines that do not fit, keeping at least the first. A paragraph
+// that reads right to left and is aligned left stands at the right edge (the start of its line).
 class Text : public Graphic, public ILayoutElement {
 public:
     Text();
@@ -84,6 +89,8 @@ private:
     // The canvas scale this text is drawn at (1 without a canvas).
     float CanvasScale() const;
     FontFace& FaceFor(int fontSize, float scale) const;
+    // The text shaped in `face`, from the cache while the text and the language are unchanged.
+    const ShapedText& ShapedIn(FontFace& face) const;
     bool Fits(int fontSize, float scale, const glm::vec2& rectPixels) const;
     void MarkDirty() { SetVerticesDirty(); }
 
@@ -99,8 +106,11 @@ private:
     int bestFitMin_ = 10;
     int bestFitMax_ = 40;
 
+    mutable std::vector<std::pair<const FontFace*, std::shared_ptr<const ShapedText>>> shaped_;
+    mutable std::uint64_t shapedLanguage_ = 0;
     FontFace* face_ = nullptr;
     std::uint64_t builtGeneration_ = 0;
+    std::uint64_t builtLanguage_ = 0;
     int renderedSize_ = 0;
     int renderedLines_ = 0;
     glm::vec2 endOfText_{0.0f};

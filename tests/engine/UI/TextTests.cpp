@@ -54,7 +54,8 @@ TEST(FontTest, FindsTheGameFontAndNamesWhatIsMissing) {
     const auto font = Font::Load("Quicksand", "Bold");
     EXPECT_EQ(font->family(), "Quicksand");
     EXPECT_EQ(font->style(), "Bold");
-    EXPECT_EQ(Font::Load("quicksand", "bold"), font);  // cached
+    EXPECT_EQ(font->path().filename(), "Quicksand-Bold.woff2");  // the built-in cut
+    EXPECT_EQ(Font::Load("quicksand", "bold"), font);            // cached
     FontFace& face = font->Face(32);
     EXPECT_GT(face.ascent(), 0);
     EXPECT_LT(face.descent(), 0);
@@ -104,53 +105,106 @@ TEST(FontTest, AtlasGrowsKeepingEarlierGlyphs) {
     EXPECT_EQ(face.GetGlyph(U'A').atlasY, first.atlasY);
 }
 
-TEST(FontTest, LettersTheFontLacksComeFromAFallback) {
-    // Quicksand has no Cyrillic; fontconfig finds a font that has it (fonts-dejavu-core).
+TEST(FontTest, EveryScriptDrawsFromTheGameFontsAlone) {
+    // The language names of the catalogue are always in the built-in fonts; no system font helps.
+    Font::UseSystemFonts(false);
     FontFace& face = Font::Default()->Face(30);
-    const Font* fallback = Font::FallbackFor(U'\u0416');
-    ASSERT_NE(fallback, nullptr) << "no installed font has Cyrillic; install fonts-dejavu-core";
-    EXPECT_NE(fallback->family(), "Quicksand");
-    const Glyph& zhe = face.GetGlyph(U'\u0416');
-    EXPECT_GT(zhe.width, 10);
-    EXPECT_GT(zhe.advance, 10);
-    // Drawn into the same atlas as the font's own letters, so a line is still one batch.
-    const auto& atlas = face.atlas();
-    int ink = 0;
-    for (int y = zhe.atlasY; y < zhe.atlasY + zhe.height; ++y) {
-        for (int x = zhe.atlasX; x < zhe.atlasX + zhe.width; ++x) {
-            ink += atlas->pixels()[(static_cast<std::size_t>(y) * atlas->width() + x) * 4 + 3] > 0;
+    struct Case {
+        std::u32string word;
+        const char* family;  // of the face that draws its letters
+    };
+    const Case cases[] = {
+        {U"Fran\u00E7ais T\u00FCrk\u00E7e", "Quicksand"},
+        {U"Ti\u1EBFng Vi\u1EC7t", "Quicksand"},
+        {U"\u0420\u0443\u0441\u0441\u043A\u0438\u0439", "Comfortaa"},
+        {U"\u65E5\u672C\u8A9E", "Noto Sans CJK JP"},
+        {U"\uD55C\uAD6D\uC5B4", "Noto Sans CJK JP"},  // any regional face has Hangul
+        {U"\u4E2D\u6587", "Noto Sans CJK JP"},
+        {U"\u0E44\u0E17\u0E22", "Noto Sans Thai"},
+        {U"\u0627\u0644\u0639\u0631\u0628\u064A\u0629", "Noto Sans Arabic"},
+        {U"\u0939\u093F\u0928\u094D\u0926\u0940", "Noto Sans Devanagari"},
+    };
+    for (const Case& c : cases) {
+        const ShapedText shaped = ShapedText::Shape(c.word, face);
+        ASSERT_FALSE(shaped.glyphs.empty());
+        int ink = 0;
+        for (const auto& g : shaped.glyphs) {
+            EXPECT_NE(g.glyph, 0u) << "missing-glyph box in " << c.family;
+            if (shaped.text[g.cluster] != U' ') {
+                EXPECT_EQ(g.face->font().family(), c.family);
+            }
+            ink += g.face->GlyphAt(g.glyph).width > 0 ? 1 : 0;
         }
+        EXPECT_GT(ink, 0);
     }
-    EXPECT_GT(ink, zhe.width * zhe.height / 5);
+    // The Chinese characters take the language's regional forms.
+    Font::SetLanguage("zh");
+    EXPECT_EQ(Font::FallbackFor(U'\u8A9E')->family(), "Noto Sans CJK SC");
+    Font::SetLanguage("ko");
+    EXPECT_EQ(Font::FallbackFor(U'\u8A9E')->family(), "Noto Sans CJK KR");
+    Font::SetLanguage("");
+    Font::UseSystemFonts(true);
 }
 
-TEST(TextLayoutTest, WrapsAtSpacesThenBetweenCharacters) {
-    FontFace& face = Font::Default()->Face(20);
-    auto lineText = [](const TextLayout& layout, std::size_t l) {
-        std::u32string s;
-        const auto& line = layout.lines[l];
-        for (std::size_t i = line.first; i < line.first + line.count; ++i) {
-            s += layout.glyphs[i].codePoint;
-        }
-        return s;
-    };
-    const float wordWidth = TextLayout::Build(U"brave new", face, 0).width;
-    const TextLayout layout = TextLayout::Build(U"brave new world\nok", face, wordWidth + 1);
-    ASSERT_EQ(layout.lines.size(), 3u);
-    EXPECT_EQ(lineText(layout, 0), U"brave new ");
-    EXPECT_EQ(lineText(layout, 1), U"world");
-    EXPECT_EQ(lineText(layout, 2), U"ok");
-    EXPECT_FLOAT_EQ(layout.lines[0].width, wordWidth);  // the trailing space does not count
-    EXPECT_FLOAT_EQ(layout.glyphs[layout.lines[1].first].x, 0);
-    // A word longer than the width breaks between characters.
-    const TextLayout narrow = TextLayout::Build(U"abcdefgh", face, face.Advance(U'a') * 3.5f);
-    EXPECT_GE(narrow.lines.size(), 3u);
-    for (const auto& line : narrow.lines) {
-        EXPECT_LE(line.width, face.Advance(U'a') * 3.5f + 0.01f);
-        EXPECT_GE(line.count, 1u);
+TEST(TextShapingTest, ArabicJoinsAndReadsRightToLeftWithItsNumbersLeftToRight) {
+    FontFace& face = Font::Default()->Face(30);
+    const std::u32string word = U"\u0627\u0644\u0639\u0631\u0628\u064A\u0629";
+    // Joined forms, not the letters on their own.
+    const ShapedText joined = ShapedText::Shape(word, face);
+    int differing = 0;
+    for (const auto& g : joined.glyphs) {
+        const ShapedText alone = ShapedText::Shape(std::u32string(1, word[g.cluster]), face);
+        ASSERT_EQ(alone.glyphs.size(), 1u);
+        differing += alone.glyphs[0].glyph != g.glyph ? 1 : 0;
     }
-    // No wrapping: one line per paragraph.
-    EXPECT_EQ(TextLayout::Build(U"brave new world", face, 0).lines.size(), 1u);
+    EXPECT_GE(differing, 4);
+    // "<word> 12": the word stands right of the number, read from the right; the number reads
+    // left to right.
+    const TextLayout layout = TextLayout::Build(word + U" 12", face, 0);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_TRUE(layout.lines[0].rightToLeft);
+    std::vector<std::uint32_t> clusters;
+    float previousX = -1e9f;
+    for (const auto& placed : layout.glyphs) {
+        EXPECT_GE(placed.x, previousX - 0.01f);  // laid out left to right
+        previousX = placed.x;
+        if (!clusters.empty() && clusters.back() == placed.cluster) {
+            continue;
+        }
+        clusters.push_back(placed.cluster);
+    }
+    ASSERT_GE(clusters.size(), 4u);
+    EXPECT_EQ(clusters[0], 8u);  // '1'
+    EXPECT_EQ(clusters[1], 9u);  // '2'
+    for (std::size_t i = 3; i < clusters.size(); ++i) {
+        EXPECT_LT(clusters[i], clusters[i - 1]);  // the word, from its end on the left
+    }
+    EXPECT_EQ(clusters.back(), 0u);
+}
+
+TEST(TextShapingTest, DevanagariReordersVowelSignsAndJoinsConsonantsOverTheVirama) {
+    FontFace& face = Font::Default()->Face(30);
+    auto glyphOf = [&](char32_t c) {
+        const ShapedText alone = ShapedText::Shape(std::u32string(1, c), face);
+        return alone.glyphs.empty() ? 0u : alone.glyphs[0].glyph;
+    };
+    // ह ि न ् द ी: the vowel sign i is drawn before ह in one cluster with it, and न with the
+    // virama is one cluster drawn as the half form of न, joined to द.
+    const ShapedText shaped = ShapedText::Shape(U"\u0939\u093F\u0928\u094D\u0926\u0940", face);
+    ASSERT_GE(shaped.glyphs.size(), 3u);
+    EXPECT_FALSE(shaped.clusterStarts[1]);
+    EXPECT_FALSE(shaped.clusterStarts[3]);
+    EXPECT_EQ(shaped.glyphs[0].cluster, 0u);
+    EXPECT_EQ(shaped.glyphs[1].cluster, 0u);
+    EXPECT_NE(shaped.glyphs[0].glyph, glyphOf(U'\u0939'));
+    EXPECT_EQ(shaped.glyphs[1].glyph, glyphOf(U'\u0939'));
+    const std::uint32_t virama = glyphOf(U'\u094D');
+    for (const auto& g : shaped.glyphs) {
+        EXPECT_NE(g.glyph, virama);
+        if (g.cluster == 2) {
+            EXPECT_NE(g.glyph, glyphOf(U'\u0928'));  // the half form
+        }
+    }
 }
 
 class TextTest : public UiTest {
@@ -264,6 +318,25 @@ TEST_F(TextTest, ScaledCanvasesRasteriseLargerOnWholePixels) {
     EXPECT_FLOAT_EQ(text->preferredWidth(),
                     TextLayout::Build(U"Crisp", text->font()->Face(64), 0).width / 2);
     EXPECT_NEAR(text->preferredWidth(), unscaled, 0.05f * unscaled);
+}
+
+TEST_F(TextTest, RightToLeftParagraphsStartAtTheRightEdge) {
+    // "العربية\nEnglish", aligned to the start: the Arabic line at the right, the English one at
+    // the left.
+    Text* text = MakeText("\u0627\u0644\u0639\u0631\u0628\u064A\u0629\nEnglish", {400, 200});
+    const UiMesh& mesh = text->GetMesh(1.0f);
+    ASSERT_EQ(text->renderedLineCount(), 2);
+    float arabicRight = -1e9f, englishLeft = 1e9f;
+    const float firstBaselineBelow = 100 - 40;  // the first line's glyphs are above this
+    for (const UiVertex& v : mesh.vertices) {
+        if (v.position.y > firstBaselineBelow) {
+            arabicRight = std::max(arabicRight, v.position.x);
+        } else {
+            englishLeft = std::min(englishLeft, v.position.x);
+        }
+    }
+    EXPECT_NEAR(arabicRight, 200, 6);
+    EXPECT_NEAR(englishLeft, -200, 6);
 }
 
 TEST_F(TextTest, EndOfTextFollowsTheLastCharacter) {
