@@ -5,6 +5,7 @@
 #include "engine/Core/Ref.h"
 #include "engine/Tween/Tween.h"
 #include "engine/UI/RectTransform.h"
+#include "game/rewards/PlayerOptions.h"
 
 using Engine::Action;
 
@@ -148,6 +149,9 @@ void PopupAnimatorController::Shake(float duration, glm::vec2 strength, int vibr
     }
     Engine::Tween::Kill(rect);
     rect->SetAnchoredPosition({0.0f, 0.0f});
+    if (PlayerOptions::ReducedMotion()) {
+        return;  // the panel stays still
+    }
     Engine::Ref<Engine::UI::RectTransform> target(rect);
     Engine::Tween::Shake(
         [target]() { return target ? target->anchoredPosition() : glm::vec2(0.0f); },

@@ -56,7 +56,8 @@ public:
     void SetEventEndAnimClosePopup(Engine::Action callback);
     void SetEnableAnimator(bool value);
 
-    // Puts the content panel at (0,0) and shakes its anchored position for `duration` seconds.
+    // Puts the content panel at (0,0) and shakes its anchored position for `duration` seconds
+    // (under reduced motion it only stops there).
     void Shake(float duration, glm::vec2 strength, int vibratio, float randomness,
                Engine::Ease easeMove);
 

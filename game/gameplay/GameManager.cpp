@@ -26,6 +26,7 @@
 #include "game/gameplay/Smashing.h"
 #include "game/home/HomeManager.h"
 #include "game/home/SetItemColor.h"
+#include "game/rewards/PlayerOptions.h"
 
 namespace {
 
@@ -464,7 +465,7 @@ void GameManager::GameOver() {
     Halvek::EventDispatcher::PostEvent(Halvek::EventID::DoneWash, this);
     OnGameOver.Invoke(Stars());
     StartRoutine(VictoryAfter(kVictoryDelay), "Victory");
-    if (winConfetti) {
+    if (winConfetti && !PlayerOptions::ReducedMotion()) {
         winConfetti->Play();
     }
     state.isGameOver = true;

@@ -101,7 +101,7 @@ public:
     // moves its pieces under crackHolder and its item holder under eggHolder, puts the item in
     // the holder and carries the holder to smashEggPos for the hammer.
     void SetupEggLevel();
-    // Washing is done: stars, confetti, and the victory 2 s later.
+    // Washing is done: stars, confetti (none under reduced motion), and the victory 2 s later.
     void GameOver();
     // Ends the level (once): stars, the level advance, the tracking, the popup after
     // delayTimeShowVictory seconds and the interstitial.

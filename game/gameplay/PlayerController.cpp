@@ -16,6 +16,7 @@
 #include "game/config/ItemCollectionInfo.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/rewards/PlayerOptions.h"
 
 namespace {
 
@@ -416,7 +417,8 @@ void PlayerController::Stream() {
 
 void PlayerController::LateUpdate() {
     glm::vec3 target(0.0f);
-    if (isPressing) {
+    // Reduced motion: the camera stays at rest (and goes back there when it is turned on).
+    if (isPressing && !PlayerOptions::ReducedMotion()) {
         target = valueDistance * kCameraFollowGain;
         target.x = std::clamp(target.x, kCameraClampX.x, kCameraClampX.y);
         target.y = std::clamp(target.y, kCameraClampY.x, kCameraClampY.y);

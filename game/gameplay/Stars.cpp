@@ -8,6 +8,7 @@
 #include "game/Audio/AudioManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/home/VibrationManager.h"
+#include "game/rewards/PlayerOptions.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ Engine::Routine Stars::ShowRoutine(int count) {
         if (Engine::Animator* animator = stars[i].Get()) {
             animator->SetBool("isStart", true);
         }
-        if (Engine::ParticleSystem* effect = starsVFX[i].Get()) {
+        if (Engine::ParticleSystem* effect = starsVFX[i].Get();
+            effect && !PlayerOptions::ReducedMotion()) {
             effect->Play();
         }
         VibrateMedium();

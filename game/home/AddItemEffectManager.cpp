@@ -30,6 +30,7 @@
 #include "game/home/AbbrevationUtility.h"
 #include "game/home/ItemShowUIController.h"
 #include "game/home/VibrationManager.h"
+#include "game/rewards/PlayerOptions.h"
 
 using Engine::Random;
 using Engine::Tween;
@@ -202,8 +203,9 @@ std::shared_ptr<AddItemEffectManager::Effect> AddItemEffectManager::Begin(
     effect->endScale = endScale;
     effect->startAngle = startAngle;
     effect->endAngle = endAngle;
-    effect->timeBetween = timeBetween;
-    effect->timeMove = timeMove;
+    // Reduced motion: the same icons and landings, sooner.
+    effect->timeBetween = PlayerOptions::FlightSeconds(timeBetween);
+    effect->timeMove = PlayerOptions::FlightSeconds(timeMove);
     effect->callbackOne = std::move(callbackOne);
     effect->callback = std::move(callback);
     effect->effectItemDone = effectItemDone;

@@ -34,11 +34,12 @@ struct PositionShowItemEffect {
 
 // Reward effects: a banner with the currency icon and amount pops up, icons fly along curved
 // paths to the type's counter, and the displayed balance (CoinFake, DiamondFake of GameData)
-// rises as each icon lands, with a click and a short vibration. The real balance is credited
-// and saved before anything moves, so an interrupted effect never loses a reward: the scene
-// loader stops every effect in flight and resynchronises the displayed balances before each
-// load. Lives for the run on its own canvas (drawn just above the scene's main canvas) and
-// re-binds to every new scene. Every operation returns at once. Main thread only.
+// rises as each icon lands, with a click and a short vibration. Under reduced motion every flight
+// and the gaps between icons take PlayerOptions::kReducedFlightShare of their time. The real
+// balance is credited and saved before anything moves, so an interrupted effect never loses a
+// reward: the scene loader stops every effect in flight and resynchronises the displayed balances
+// before each load. Lives for the run on its own canvas (drawn just above the scene's main canvas)
+// and re-binds to every new scene. Every operation returns at once. Main thread only.
 class AddItemEffectManager : public Halvek::SingletonComponent<AddItemEffectManager> {
 public:
     // Set by the scene builder, as an editor would.

@@ -20,6 +20,7 @@
 #include "game/config/GameConfig.h"
 #include "game/home/HomeManager.h"
 #include "game/home/ItemCollection.h"
+#include "game/rewards/PlayerOptions.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ void CabinetCollection::SetDataNewItem(int itemId, int slotId, Engine::GameObjec
         return;
     }
     rect->SetPivot({0.5f, 0.0f});
-    Engine::Tween::Scale(rect, kFlyEndScale, kFlySeconds).SetEase(Engine::Ease::Linear);
+    Engine::Tween::Scale(rect, kFlyEndScale, PlayerOptions::FlightSeconds(kFlySeconds))
+        .SetEase(Engine::Ease::Linear);
     const Engine::Ref<Engine::GameObject> flying(itemCollected);
     MoveItemUI(slot, itemCollected, [flying, arrive]() {
         if (Engine::GameObject* element = flying.Get()) {
@@ -164,7 +166,7 @@ void CabinetCollection::MoveItemUI(Engine::Transform* worldObject, Engine::GameO
         delta = parent->InverseTransformVector(delta);
     }
     const glm::vec2 target = rect->anchoredPosition() + glm::vec2(delta.x, delta.y);
-    Engine::Tween::AnchorPos(rect, target, kFlySeconds)
+    Engine::Tween::AnchorPos(rect, target, PlayerOptions::FlightSeconds(kFlySeconds))
         .SetEase(Engine::Ease::Linear)
         .OnComplete([callback]() {
             if (callback) {

@@ -57,7 +57,7 @@ public:
     void BuyMoreSlot();
 
     // Moves the interface element over the screen position of `worldObject` as the home camera
-    // sees it in kFlySeconds (linear), then runs `callback`.
+    // sees it in kFlySeconds (linear; shorter under reduced motion), then runs `callback`.
     static void MoveItemUI(Engine::Transform* worldObject, Engine::GameObject* uiElement,
                            std::function<void()> callback);
 

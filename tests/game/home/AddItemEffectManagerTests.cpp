@@ -9,6 +9,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Core/World.h"
 #include "engine/Platform/Haptics.h"
+#include "engine/Storage/Prefs.h"
 #include "engine/Testing/TestWorld.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
@@ -25,6 +26,7 @@
 #include "game/home/AddItemEffectManager.h"
 #include "game/home/ItemShowUIController.h"
 #include "game/home/TextData.h"
+#include "game/rewards/PlayerOptions.h"
 
 using Engine::GameObject;
 using Engine::UI::RectTransform;
@@ -309,6 +311,24 @@ TEST_F(AddItemEffectManagerTest, AButtonFlightFliesUnderTheCounterWithoutABanner
     // Halfway the icons are between the button and the counter.
     StepUntil([&] { return data->CoinFake > 10; });
     StepUntil([&] { return data->CoinFake == data->Coin(); });
+}
+
+TEST_F(AddItemEffectManagerTest, UnderReducedMotionTheSameLandingsComeSooner) {
+    Begin();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        PlayerOptions::Set(PlayerOptions::Option::ReducedMotion, reduced);
+        const int start = data->CoinFake;
+        int landings = 0;
+        FromButton(20, 20, [&] { ++landings; });
+        test.RunFor(0.3, kDt);
+        EXPECT_EQ(landings, 0) << "no icon is there before its (shorter) flight";
+        test.RunFor(0.5, kDt);  // 0.8 s: past every reduced flight, short of a full one
+        EXPECT_EQ(landings, reduced ? 20 : 0);
+        StepUntil([&] { return landings == 20; });
+        EXPECT_EQ(data->CoinFake, start + 20);
+    }
+    Engine::Prefs::DeleteAll();
 }
 
 TEST_F(AddItemEffectManagerTest, AStoppedFlightLandsNothingAndTheResyncShowsTheRealBalance) {

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/canvas/GamePlayFixture.h"
+#include "engine/Particles/ParticleSystem.h"
+#include "engine/Platform/Input.h"
+#include "engine/Render/Camera.h"
+#include "engine/Storage/Prefs.h"
+#include "game/gameplay/GameplayMenu.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/gameplay/Stars.h"
+#include "game/rewards/PlayerOptions.h"
+
+namespace {
+
+using Option = PlayerOptions::Option;
+
+// The player's options on the level being played: each one switched while the level is open.
+class PlayerOptionsLevelTest : public GamePlayFixture {
+protected:
+    void SetUp() override {
+        Engine::Prefs::DeleteAll();
+        GamePlayFixture::SetUp();
+        test.RunFor(1.0);  // the level screen's open clip blocks touches while it runs
+    }
+    void TearDown() override { Engine::Prefs::DeleteAll(); }
+
+    static glm::vec3 CameraOffset() {
+        return PlayerController::Instance()->mainCamera->transform()->localPosition();
+    }
+    // Screen points (pixels of the 540 x 960 test screen) on the touch panel.
+    static constexpr glm::vec2 kFrom{270.0f, 600.0f};
+    static constexpr glm::vec2 kTo{400.0f, 520.0f};
+
+    // Moves the held pointer from `from` to `to` over ten frames.
+    void MoveHeld(glm::vec2 from, glm::vec2 to) {
+        for (int i = 1; i <= 10; ++i) {
+            Engine::Input::PointerMove(0, glm::mix(from, to, static_cast<float>(i) / 10.0f));
+            test.Step();
+        }
+    }
+};
+
+TEST_F(PlayerOptionsLevelTest, ReducedMotionStillsTheCameraAtOnceAndDropsTheBursts) {
+    ASSERT_TRUE(PlayerController::Instance()->mainCamera);
+    Engine::Testing::Drag(test, kFrom, kTo, 10, 0, false);
+    test.Step(60);
+    const glm::vec3 followed = CameraOffset();
+    EXPECT_GT(glm::length(followed), 0.2f) << "the camera follows the drag";
+
+    // Turned on mid-drag: the camera goes back to rest and stays there.
+    PlayerOptions::Set(Option::ReducedMotion, true);
+    test.Step(150);
+    EXPECT_LT(glm::length(CameraOffset()), 0.01f);
+    MoveHeld(kTo, kFrom);
+    test.Step(30);
+    EXPECT_LT(glm::length(CameraOffset()), 0.01f);
+    Engine::Input::PointerUp(0, kFrom);
+    test.Step();
+
+    // The stars light without their sparkle bursts; the win has no confetti.
+    GameplayMenu* menu = GameplayMenu::Instance();
+    ASSERT_TRUE(menu->progressStars);
+    menu->progressStars->Show(2);
+    test.RunFor(1.2);
+    EXPECT_TRUE(menu->progressStars->starAnim[0]->activeSelf());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(menu->progressStars->starsVFX[i]->particleCount(), 0) << i;
+    }
+    EndLevel(2);
+    test.Step(2);
+    EXPECT_FALSE(GameManager::Instance()->winConfetti->isPlaying());
+    EXPECT_EQ(GameManager::Instance()->winConfetti->particleCount(), 0);
+    ExpectNoErrors();
+}
+
+TEST_F(PlayerOptionsLevelTest, WithFullMotionTheWinBurstsIntoConfetti) {
+    EndLevel(1);
+    test.Step(2);
+    EXPECT_TRUE(GameManager::Instance()->winConfetti->isPlaying());
+}
+
+}  // namespace
