@@ -19,6 +19,7 @@
 #include "app/ResetData.h"
 #include "app/WallClock.h"
 #include "content/Content.h"
+#include "content/config/Catalogues.h"
 #include "content/remote/RemoteDefaults.h"
 #include "engine/AdSdk/AdSimulation.h"
 #include "engine/Audio/AudioSystem.h"
@@ -47,6 +48,7 @@
 #include "engine/Storage/Prefs.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
+#include "game/config/LanguageManager.h"
 #include "game/config/RemoteConfigManager.h"
 
 namespace Shinebox {
@@ -194,6 +196,16 @@ int DumpRemote(const Options& options) {
 }
 
 // The bot the command line asks for, or none.
+// Whether `code` names a language of the settings' list.
+bool IsKnownLanguage(const std::string& code) {
+    for (const LanguageInfo& info : Content::LanguageCatalogue()->listLanguage) {
+        if (LanguageCode(info) == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<FrameDriver> MakeDriver(const Options& options) {
     if (options.monkeySeconds > 0.0) {
         return std::make_unique<Monkey>(options.monkeySeconds, options.fixedDt, *options.seed);
@@ -371,7 +383,16 @@ int RunApp(int argc, char** argv) {
                              options.open.c_str(), known.c_str());
             }
             exitCode = 2;
+        } else if (!options.language.empty() && !IsKnownLanguage(options.language)) {
+            std::string known;
+            for (const LanguageInfo& info : Content::LanguageCatalogue()->listLanguage) {
+                known += (known.empty() ? "" : ", ") + LanguageCode(info);
+            }
+            std::fprintf(stderr, "shinebox: there is no language '%s'; known: %s\n",
+                         options.language.c_str(), known.c_str());
+            exitCode = 2;
         } else {
+            LanguageManager::startLanguage = options.language;
             // A bot watches the log from before the first scene is built.
             std::unique_ptr<FrameDriver> driver = MakeDriver(options);
             world.LoadScene(scene);

@@ -281,6 +281,17 @@ const std::vector<OptionEntry>& Entries() {
              o.open = std::string(v);
              return std::string();
          }},
+        {"--language", "CODE", "QA: choose the language CODE (en, fr, ja...) before the start",
+         [](Options& o, std::string_view v) {
+             const bool letters =
+                 !v.empty() && v.size() <= 8 &&
+                 v.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+             if (!letters) {
+                 return fmt::format("--language needs a language code such as 'fr', not '{}'", v);
+             }
+             o.language = std::string(v);
+             return std::string();
+         }},
         {"--until-scene", "NAME", "exit 0 once the first frame of the scene NAME has run",
          [](Options& o, std::string_view v) {
              if (v.empty()) {

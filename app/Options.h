@@ -46,6 +46,9 @@ struct Options {
     std::string untilScene;
     // QA: the screen shown over the scene once start-up is done (see QaOpen.h).
     std::string open;
+    // QA: the language code saved as the player's choice before the start ("ja"); see
+    // LanguageManager::startLanguage.
+    std::string language;
     bool verbose = false;     // the console shows info lines too (the log file always has them)
     bool fullscreen = false;  // the window covers the whole screen
     // Remove the player's saves from the data folder and exit; only with `yes` (never asks).

@@ -20,6 +20,7 @@ set(program ${PREFIX}/bin/shinebox)
 set(desktop ${PREFIX}/share/applications/shinebox.desktop)
 set(man ${PREFIX}/share/man/man6/shinebox.6)
 foreach(file ${program} ${PREFIX}/share/shinebox/assets/art/sprites.json
+        ${PREFIX}/share/shinebox/assets/strings/en.json ${PREFIX}/share/shinebox/assets/strings/ja.json
         ${PREFIX}/share/shinebox/assets/art/app_icon.png ${desktop} ${man}
         ${PREFIX}/share/icons/hicolor/scalable/apps/shinebox.svg)
   if(NOT (EXISTS ${file}))

@@ -15,6 +15,8 @@
 #include "engine/UI/Text.h"
 #include "game/Canvas/ButtonScaler.h"
 #include "game/Canvas/CanvasManager.h"
+#include "game/Canvas/LocalizedText.h"
+#include "game/core/Localization.h"
 
 namespace Content::PopupKit {
 
@@ -32,6 +34,13 @@ RectTransform* Rt(GameObject* object) {
 
 SpriteRef Art(std::string_view name) {
     return Resources::Exists("sprites/" + std::string(name)) ? SpriteLibrary::Get(name) : nullptr;
+}
+
+Text* Translate(Text* text) {
+    if (text && Halvek::Localization::HasKey(text->text())) {
+        Localize(text, text->text());
+    }
+    return text;
 }
 
 UiStyle Style() {
@@ -72,6 +81,7 @@ Text* Label(Transform* parent, const char* name, std::string text, glm::vec2 siz
     label->SetColor(color);
     label->SetAlignment(TextAnchor::MiddleCenter);
     label->SetRaycastTarget(false);
+    Translate(label);
     if (shadow) {
         auto* drop = label->gameObject()->AddComponent<Shadow>();
         drop->SetEffectDistance({0.0f, -4.0f});
@@ -115,6 +125,7 @@ Button* ChunkyButton(Transform* parent, const char* name, std::string label, con
     Rt(button)->SetAnchoredPosition(position);
     if (Transform* text = button->transform()->Find("Text")) {
         auto* caption = text->gameObject()->GetComponent<Text>();
+        Translate(caption);
         caption->SetFontSize(fontSize);
         caption->SetColor(glm::vec4(1.0f));
         auto* drop = text->gameObject()->AddComponent<Shadow>();

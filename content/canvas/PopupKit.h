@@ -30,6 +30,10 @@ Engine::UI::RectTransform* Rt(Engine::Component* component);
 Engine::UI::RectTransform* Rt(Engine::GameObject* object);
 // The built art's sprite, or none when the art is not loaded (tests).
 Engine::SpriteRef Art(std::string_view name);
+// When the text of `text` is a key of the string tables ("settings.title"), it shows that key's
+// text in the current language from then on (see LocalizedText); other texts are left as they
+// are. Label, Panel and ChunkyButton do this to their texts, so a layout passes keys.
+Engine::UI::Text* Translate(Engine::UI::Text* text);
 // The popups' text style: the default face, a soft purple-grey.
 Engine::UI::UiStyle Style();
 

@@ -31,16 +31,16 @@ using namespace PopupKit;
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kInk{0.30f, 0.22f, 0.36f, 1.0f};
 
-// The screen's texts, in one place.
-constexpr const char* kTitle = "SETTINGS";
-constexpr const char* kSound = "Sound";
-constexpr const char* kMusic = "Music";
-constexpr const char* kVibration = "Vibration";
-constexpr const char* kLanguage = "Language";
-constexpr const char* kLanguageTitle = "LANGUAGE";
-constexpr const char* kBack = "BACK";
-constexpr const char* kOptions = "Accessibility";
-constexpr const char* kOptionsTitle = "ACCESSIBILITY";
+// The screen's texts, in one place: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kTitle = "settings.title";
+constexpr const char* kSound = "settings.sound";
+constexpr const char* kMusic = "settings.music";
+constexpr const char* kVibration = "settings.vibration";
+constexpr const char* kLanguage = "settings.language";
+constexpr const char* kLanguageTitle = "settings.language_title";
+constexpr const char* kBack = "common.back";
+constexpr const char* kOptions = "settings.options";
+constexpr const char* kOptionsTitle = "settings.options_title";
 
 // The options page's switches: the option, its name and a line on what it does.
 struct OptionText {
@@ -49,13 +49,12 @@ struct OptionText {
     const char* detail;
 };
 constexpr OptionText kOptionTexts[] = {
-    {PlayerOptions::Option::ReducedMotion, "Reduced motion",
-     "A still camera, quick flights, no confetti"},
-    {PlayerOptions::Option::DirtTexture, "Textured dirt", "Dirt shows grain and a matte finish"},
-    {PlayerOptions::Option::ShowRemainingDirt, "Show remaining dirt",
-     "Near the end, the dirt left glows when you pause"},
-    {PlayerOptions::Option::LeftHanded, "Left-handed layout",
-     "The level's buttons on the other side"},
+    {PlayerOptions::Option::ReducedMotion, "settings.reduced_motion",
+     "settings.reduced_motion_detail"},
+    {PlayerOptions::Option::DirtTexture, "settings.dirt_texture", "settings.dirt_texture_detail"},
+    {PlayerOptions::Option::ShowRemainingDirt, "settings.remaining_dirt",
+     "settings.remaining_dirt_detail"},
+    {PlayerOptions::Option::LeftHanded, "settings.left_handed", "settings.left_handed_detail"},
 };
 
 UiStyle ControlStyle() {

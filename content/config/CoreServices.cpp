@@ -5,6 +5,7 @@
 #include "engine/Core/World.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
+#include "game/config/LanguageManager.h"
 
 namespace Content {
 
@@ -19,6 +20,8 @@ void BuildCoreServices(Engine::Transform* parent) {
     config->knifeResourceData = KnifeSkinCatalogue();
     config->hammerResourceData = HammerSkinCatalogue();
     Engine::GameObject::Create("GameData", parent)->AddComponent<GameData>();
+    // After the player data: it applies the saved language.
+    Engine::GameObject::Create("LanguageManager", parent)->AddComponent<LanguageManager>();
 }
 
 }  // namespace Content

@@ -15,6 +15,7 @@
 #include "engine/UI/UiFactory.h"
 #include "game/Canvas/CanvasFollowDevice.h"
 #include "game/Canvas/CanvasManager.h"
+#include "game/Canvas/LocalizedText.h"
 #include "game/Canvas/SplashSceneManager.h"
 #include "game/rewards/GDPRPopup.h"
 
@@ -23,6 +24,9 @@ namespace {
 
 using namespace Engine;
 using namespace Engine::UI;
+
+// The screen's text: a key of the string tables.
+constexpr const char* kLoading = "splash.loading";
 
 RectTransform* Rt(Component* component) {
     return static_cast<RectTransform*>(component->transform());
@@ -54,8 +58,8 @@ void BuildSplashScene() {
     UiStyle style;
     style.font = Font::Default();
     style.textColor = {1.0f, 1.0f, 1.0f, 1.0f};
-    Text* loading =
-        UiFactory::CreateText(safe->transform(), "Loading", "Loading...", {700, 80}, style);
+    Text* loading = UiFactory::CreateText(safe->transform(), "Loading", "", {700, 80}, style);
+    Localize(loading, kLoading);
     loading->SetFontSize(44);
     loading->SetAlignment(TextAnchor::MiddleCenter);
     Rt(loading)->SetAnchoredPosition({0.0f, -420.0f});

@@ -5,7 +5,9 @@
 #include "game/GameData/Scripts/GameData.h"
 #include "game/ads/API.h"
 #include "game/ads/CanvasDetechBanner.h"
+#include "game/config/LanguageManager.h"
 #include "game/core/EventDispatcher.h"
+#include "game/core/Localization.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
@@ -40,4 +42,6 @@ void ResetRunStatics() {
     PlayerController::OnGunSwitch.Clear();
     PlayerController::OnFingerDown.Clear();
     Halvek::EventDispatcher::ClearAllListener();
+    Halvek::Localization::Reset();
+    LanguageManager::startLanguage.clear();
 }

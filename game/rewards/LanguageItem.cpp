@@ -7,6 +7,7 @@
 #include "engine/UI/Text.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
+#include "game/config/LanguageManager.h"
 
 void LanguageItem::SetData(int value) {
     index = value;
@@ -27,10 +28,7 @@ void LanguageItem::SetData(int value) {
 }
 
 void LanguageItem::ChooseLanguage() {
-    if (GameData* data = GameData::TryInstance()) {
-        data->SetCurrenLanguage(index);
-    }
-    Halvek::EventDispatcher::PostEvent(Halvek::EventID::CheckLanguage, this);
+    LanguageManager::Choose(index, this);
 }
 
 bool LanguageItem::IsChecked() const {

@@ -19,6 +19,7 @@
 #include "game/ads/API.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/config/GameConfig.h"
+#include "game/config/LanguageManager.h"
 #include "game/config/RemoteConfigManager.h"
 #include "game/home/HomeManager.h"
 #include "game/rewards/LanguageItem.h"
@@ -218,6 +219,7 @@ void SettingPopup::OptionLanguage(int index) {
     if (auto* tracking = Halvek::Analytics::TrackingManager::TryInstance()) {
         tracking->TrackEvent("setting_menu", {{"language", caption}});
     }
+    LanguageManager::ApplySaved();
     Halvek::EventDispatcher::PostEvent(Halvek::EventID::CheckLanguage, this);
 }
 

@@ -132,4 +132,19 @@ TEST_F(AppRun, HeadlessFirstRunWritesEverySaveAndDumpPrintsAnEditedCoinCount) {
     EXPECT_EQ(Xor(std::string(std::istreambuf_iterator<char>(in), {}), "abc"), R"({"value":777})");
 }
 
+// --language saves the choice before the start, so the game (and every later run) is in it; a
+// code outside the settings' list is refused before anything is saved.
+TEST_F(AppRun, TheLanguageOptionSavesTheChoiceForThisRunAndTheNext) {
+    EXPECT_EQ(
+        Run({"--headless", "--frames", "1", "--language", "xx", "--data-dir", folder_.string()}),
+        2);
+    EXPECT_TRUE(SaveFiles().empty());
+    ASSERT_EQ(Run({"--headless", "--frames", "40", "--fixed-dt", "0.05", "--language", "ja",
+                   "--data-dir", folder_.string()}),
+              0);
+    std::string json;
+    ASSERT_EQ(Run({"--dump-data", "--data-dir", folder_.string()}, &json), 0);
+    EXPECT_NE(json.find(R"("CurrentLanguage":7,)"), std::string::npos) << json;
+}
+
 }  // namespace

@@ -126,6 +126,9 @@ TEST(Options, BadInputIsAUsageErrorNamingTheProblem) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--language", "FR"}, "--language needs a language code"},
+        {{"--language", "../en"}, "--language needs a language code"},
+        {{"--language="}, "--language needs a language code"},
         {{"--frames"}, "needs a value"},
         {{"--frames", "ten"}, "--frames"},
         {{"--frames", "-3"}, "--frames"},

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
 #include "content/canvas/GamePlayFixture.h"
 #include "engine/Platform/Input.h"
 #include "engine/Storage/Prefs.h"
@@ -9,6 +14,8 @@
 #include "engine/UI/Slider.h"
 #include "engine/UI/Text.h"
 #include "engine/UI/Toggle.h"
+#include "game/Canvas/LocalizedText.h"
+#include "game/core/Localization.h"
 #include "game/rewards/LanguageItem.h"
 #include "game/rewards/SettingPopup.h"
 
@@ -99,6 +106,42 @@ TEST_F(SettingPopupTest, ChoosingALanguageInTheListMovesTheMarkInEveryEntry) {
     Engine::Testing::Click(test, popup->closeChooseLanguageButton->gameObject());
     EXPECT_TRUE(Shown(popup->content.Get()));
     EXPECT_EQ(popup->optionLanguage->value(), 3) << "the drop-down follows";
+}
+
+TEST_F(SettingPopupTest, ChoosingALanguageSwitchesTheOpenScreensTextsAtOnceAndBack) {
+    Halvek::Localization::SetTableReader([](const std::string& code) -> std::optional<std::string> {
+        std::ifstream file(std::string(SHINEBOX_SOURCE_DIR) + "/content/strings/" + code + ".json");
+        std::ostringstream text;
+        text << file.rdbuf();
+        return file ? std::optional<std::string>(text.str()) : std::nullopt;
+    });
+    SettingPopup* popup = Open(true);
+    Engine::UI::Text* title = nullptr;
+    for (auto* text : popup->gameObject()->GetComponentsInChildren<Engine::UI::Text>(true)) {
+        const auto* localized = text->gameObject()->GetComponent<LocalizedText>();
+        if (localized && localized->key() == "settings.title") {
+            title = text;
+        }
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "SETTINGS");
+
+    Engine::Testing::Click(test, popup->openChooseLanguageButton->gameObject());
+    Engine::Testing::Click(test, popup->listLanguageItem[1]->gameObject());  // Français
+    EXPECT_EQ(title->text(), "RÉGLAGES") << "the hidden main page switched too";
+    Engine::Testing::Click(test, popup->closeChooseLanguageButton->gameObject());
+    test.Step();
+    EXPECT_EQ(title->text(), "RÉGLAGES");
+    // Every text of the open popup is a table's text or no key at all.
+    for (auto* text : popup->gameObject()->GetComponentsInChildren<Engine::UI::Text>(true)) {
+        EXPECT_FALSE(Halvek::Localization::HasKey(text->text())) << text->text();
+    }
+
+    popup->optionLanguage->SetValue(0);  // the drop-down, back to English
+    EXPECT_EQ(data->CurrenLanguage(), 0);
+    EXPECT_EQ(title->text(), "SETTINGS");
+    ExpectNoErrors();
+    Halvek::Localization::Reset();
 }
 
 TEST_F(SettingPopupTest, TheBackKeyPressesTheCloseButtonOncePerPress) {
