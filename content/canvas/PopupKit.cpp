@@ -1,5 +1,7 @@
 #include "content/canvas/PopupKit.h"
 
+#include <algorithm>
+
 #include "content/scenes/LevelSetParts.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Resources.h"
@@ -39,6 +41,12 @@ SpriteRef Art(std::string_view name) {
 Text* Translate(Text* text) {
     if (text && Halvek::Localization::HasKey(text->text())) {
         Localize(text, text->text());
+        // A longer translation shrinks to fit its place rather than lose its end.
+        if (!text->resizeTextForBestFit()) {
+            text->SetResizeTextForBestFit(true);
+            text->SetResizeTextMaxSize(text->fontSize());
+            text->SetResizeTextMinSize(std::max(12, text->fontSize() * 11 / 20));
+        }
     }
     return text;
 }
@@ -125,8 +133,8 @@ Button* ChunkyButton(Transform* parent, const char* name, std::string label, con
     Rt(button)->SetAnchoredPosition(position);
     if (Transform* text = button->transform()->Find("Text")) {
         auto* caption = text->gameObject()->GetComponent<Text>();
-        Translate(caption);
         caption->SetFontSize(fontSize);
+        Translate(caption);
         caption->SetColor(glm::vec4(1.0f));
         auto* drop = text->gameObject()->AddComponent<Shadow>();
         drop->SetEffectDistance({0.0f, -4.0f});
