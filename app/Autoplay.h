@@ -193,6 +193,7 @@ private:
     AuctionPlan auctionPlan_;
     AuctionFacts auction_;
     bool auctionCredited_ = false;
+    FailedAdCheck failedAd_;
 
     // The home menu and the collection after a victory.
     HomeBot home_;

@@ -1,9 +1,12 @@
 #include "app/AutoplayAuction.h"
 
+#include <cstdio>
+
 #include <fmt/format.h>
 
 #include "app/Autoplay.h"
 #include "app/PopupChoice.h"
+#include "engine/AdSdk/AdSimulation.h"
 #include "engine/UI/Button.h"
 #include "game/home/AuctionPopup.h"
 #include "game/rewards/RareRelicPopup.h"
@@ -45,7 +48,35 @@ std::vector<std::string> CheckAuctionSaves(const AuctionFacts& auction) {
     return broken;
 }
 
+std::vector<std::string> CheckFailedAd(const FailedAdCheck& check, int revealed, bool handRevealed,
+                                       std::int64_t coins, std::int32_t level,
+                                       const std::vector<std::int32_t>& collected) {
+    std::vector<std::string> broken;
+    if (revealed != check.revealedBefore || handRevealed) {
+        broken.push_back(fmt::format(
+            "a rewarded ad that failed revealed an offer ({} revealed before, {} after; bidder {} "
+            "{})",
+            check.revealedBefore, revealed, check.hand + 1, handRevealed ? "shown" : "hidden"));
+    }
+    if (coins != check.coinsBefore) {
+        broken.push_back(fmt::format("a rewarded ad that failed took the saved coins from {} to {}",
+                                     check.coinsBefore, coins));
+    }
+    if (level != check.levelBefore || collected != check.collectedBefore) {
+        broken.push_back("a rewarded ad that failed changed the saved level or collection");
+    }
+    return broken;
+}
+
 namespace {
+
+// The networks fail to show rewarded ads (or show them again).
+void FailRewardedDisplay(bool fail) {
+    Engine::AdSdk::AdSimulation& ads = Engine::AdSdk::AdSimulation::Get();
+    Engine::AdSdk::SimulationSettings rewarded = ads.settings(Engine::AdSdk::AdFormat::Rewarded);
+    rewarded.failDisplay = fail;
+    ads.SetSettings(Engine::AdSdk::AdFormat::Rewarded, rewarded);
+}
 
 const Pressable* ControlOf(const std::vector<Pressable>& controls, const std::string& name) {
     for (const Pressable& control : controls) {
@@ -86,6 +117,31 @@ Autoplay::PopupPress Autoplay::AuctionPress(AuctionPopup& popup,
         }
         return {PopupPress::Kind::Wait, {}, {}};  // the gavel, then the scene reloads
     }
+    if (popup.adPending()) {
+        return {PopupPress::Kind::Wait, {}, {}};  // the ad of a reveal has not answered yet
+    }
+    if (failedAd_.stage == FailedAdCheck::Stage::Waiting &&
+        popup.adsAnswered() > failedAd_.answersBefore) {
+        // The failing ad has answered: nothing may have changed.
+        FailRewardedDisplay(false);
+        failedAd_.stage = FailedAdCheck::Stage::Done;
+        const std::optional<SavedProgress> saved = TryReadProgress();
+        if (!saved) {
+            Fail("the saves could not be read after a rewarded ad that failed");
+            return {PopupPress::Kind::Wait, {}, {}};
+        }
+        const auto hand = static_cast<std::size_t>(failedAd_.hand);
+        const std::vector<std::string> broken =
+            CheckFailedAd(failedAd_, popup.auctionCount, popup.listDealStatus[hand] >= 0,
+                          saved->coins, saved->currentLevel, saved->collected);
+        for (const std::string& why : broken) {
+            Fail(why);
+        }
+        if (!broken.empty()) {
+            return {PopupPress::Kind::Wait, {}, {}};
+        }
+        std::printf("autoplay: AuctionPopup: the ad that failed cost nothing; trying again\n");
+    }
     const auto offerButton = [&](int hand) {
         return ControlOf(controls, "Offer" + std::to_string(hand + 1));
     };
@@ -101,6 +157,23 @@ Autoplay::PopupPress Autoplay::AuctionPress(AuctionPopup& popup,
         const Pressable* button = offerButton(hand);
         if (!button) {
             return {PopupPress::Kind::Wait, {}, {}};  // the hands are rising
+        }
+        if (step > 0 && failedAd_.stage == FailedAdCheck::Stage::Planned &&
+            Engine::AdSdk::AdSimulation::adsMode() == Engine::AdSdk::AdsMode::Device) {
+            const std::optional<SavedProgress> saved = TryReadProgress();
+            if (saved) {
+                failedAd_.stage = FailedAdCheck::Stage::Waiting;
+                failedAd_.hand = hand;
+                failedAd_.answersBefore = popup.adsAnswered();
+                failedAd_.revealedBefore = popup.auctionCount;
+                failedAd_.coinsBefore = saved->coins;
+                failedAd_.levelBefore = saved->currentLevel;
+                failedAd_.collectedBefore = saved->collected;
+                FailRewardedDisplay(true);
+                return {
+                    PopupPress::Kind::Press, button->point,
+                    fmt::format("revealing bidder {} (an ad the network fails to show)", hand + 1)};
+            }
         }
         return {PopupPress::Kind::Press, button->point,
                 fmt::format("revealing bidder {}{}", hand + 1, step == 0 ? " for free" : " (ad)")};

@@ -127,7 +127,10 @@ Model Lectern() {
     kit.Add(At(mb.RoundedBox({1.9f, 1.3f, 0.9f}, 0.12f), {0.0f, 0.65f, 0.0f}), wood);
     kit.Add(At(mb.RoundedBox({2.1f, 0.14f, 1.1f}, 0.06f), {0.0f, 1.35f, 0.0f}), wood);
     kit.Add(At(mb.RoundedBox({1.5f, 0.08f, 0.04f}, 0.02f), {0.0f, 0.9f, -0.47f}), gold);
-    kit.Add(At(mb.Cylinder(0.24f, 0.12f, 0.03f), {0.45f, 1.42f, 0.1f}), block);
+    constexpr float kBlockHeight = 0.12f;
+    kit.Add(At(mb.Cylinder(0.24f, kBlockHeight, 0.03f),
+               kSoundBlockTop - glm::vec3(0.0f, kBlockHeight, 0.0f)),
+            block);
     return Finish(kit, "lectern");
 }
 
@@ -316,15 +319,16 @@ std::shared_ptr<const Engine::AnimatorController> AuctioneerAnimator() {
                          {{0.0f, {0, 0, -12}}, {1.0f, {0, 0, -15}}, {2.0f, {0, 0, -12}}})
             .EulerAngles("Body/ArmR", {{0.0f, {0, 0, 12}}, {1.0f, {0, 0, 15}}, {2.0f, {0, 0, 12}}});
 
-        // The gavel rises high behind the head, then falls onto the sound block.
+        // The gavel rises high behind the head, then falls onto the sound block (the hit pose
+        // puts the head on kSoundBlockTop), bounces once and rests there.
         auto sell = std::make_shared<AnimationClip>("Sell");
         sell->EulerAngles("Body/ArmR", {{0.0f, {0, 0, 12}},
                                         {0.35f, {160, 0, 8}},
                                         {0.45f, {165, 0, 8}},
-                                        {kGavelHitSeconds, {70, 0, 20}},
-                                        {0.65f, {82, 0, 20}},
-                                        {0.8f, {70, 0, 20}},
-                                        {kGavelDoneSeconds, {20, 0, 14}}})
+                                        {kGavelHitSeconds, {15, 0, -13}},
+                                        {0.65f, {30, 0, -10}},
+                                        {0.8f, {15, 0, -13}},
+                                        {kGavelDoneSeconds, {8, 0, 6}}})
             .EulerAngles("Body/Head", {{0.0f, {0, 0, 0}},
                                        {0.35f, {-10, 0, 0}},
                                        {kGavelHitSeconds, {12, 0, 0}},
@@ -418,7 +422,7 @@ AuctionRoom* BuildAuctionHall(const LevelSet& set, HomeManager& home) {
     room->girlNoel = BuildAuctioneer("GirlNoel", t, kNoelLook, girlAt, -14.0f);
     room->girlSecond = BuildAuctioneer("GirlSecond", t, kSecondLook, girlAt, -14.0f);
     HomeProps::Add("Lectern", Cached("lectern", Lectern), t,
-                   girlAt + glm::vec3(-0.1f, 0.0f, -1.35f), -14.0f);
+                   girlAt + glm::vec3(-0.1f, 0.0f, -1.25f), -14.0f);
 
     // The audience in front of the stage, seen from behind.
     const glm::vec3 coats[4] = {Hex(0x3B3F6E), Hex(0x6E3B58), Hex(0x2F5E5A), Hex(0x5A4A3A)};

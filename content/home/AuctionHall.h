@@ -6,6 +6,8 @@ class AnimatorController;
 
 #include <memory>
 
+#include <glm/glm.hpp>
+
 class AuctionRoom;
 class HomeManager;
 
@@ -29,6 +31,12 @@ std::shared_ptr<const Engine::AnimatorController> AuctioneerAnimator();
 // Seconds into "Sell" of the hit and of the gavel put down; the length of each celebration.
 inline constexpr float kGavelHitSeconds = 0.55f;
 inline constexpr float kGavelDoneSeconds = 1.0f;
+// The middle of the sound block's top, in the lectern's space, and the middle of the gavel's
+// head (kGavelHeadRadius round), in the gavel's: the head comes down on the block at
+// kGavelHitSeconds.
+inline constexpr glm::vec3 kSoundBlockTop{0.8f, 1.54f, 0.1f};
+inline constexpr glm::vec3 kGavelHead{0.0f, 0.0f, -0.62f};
+inline constexpr float kGavelHeadRadius = 0.13f;
 inline constexpr float kVictorySeconds = 1.6f;
 
 }  // namespace Content

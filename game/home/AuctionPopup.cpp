@@ -79,6 +79,8 @@ void AuctionPopup::Init(const Halvek::UIManager::UIArgs& args) {
     listDealStatus = {-1, -1, -1};
     sold_ = false;
     ending_ = false;
+    adPending_ = false;
+    adsAnswered_ = 0;
     SetShown(tutContent.Get(), false);
     SetupButton();
     StopRoutine("hands");
@@ -164,6 +166,10 @@ void AuctionPopup::DealBtnClick(int id) {
         Engine::Log::Warning("AuctionPopup: no ads facade; the offer stays hidden");
         return;
     }
+    if (adPending_) {
+        return;  // one ad at a time: the reveal asked for first answers first
+    }
+    adPending_ = true;
     const Engine::Ref<AuctionPopup> self(this);
     API::Instance()->ShowReward(AdsCallback([self, id](bool success) {
                                     if (AuctionPopup* popup = self.Get()) {
@@ -174,6 +180,8 @@ void AuctionPopup::DealBtnClick(int id) {
 }
 
 void AuctionPopup::OnDealAd(int id, bool success) {
+    adPending_ = false;
+    ++adsAnswered_;
     // A failed or skipped ad costs nothing; a reveal that arrives after the sale changes nothing.
     if (!success || sold_ || listDealStatus[static_cast<std::size_t>(id)] >= 0) {
         return;

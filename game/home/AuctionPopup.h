@@ -71,6 +71,10 @@ public:
 
     // The offer has been sold (taps are blocked until the scene reloads).
     bool sold() const { return sold_; }
+    // A rewarded ad asked for by a reveal has not answered yet; other reveals wait for it.
+    bool adPending() const { return adPending_; }
+    // Rewarded ads of reveals answered on this screen (earned or not), since it was shown.
+    int adsAnswered() const { return adsAnswered_; }
 
 protected:
     void OnDisable() override;
@@ -88,5 +92,6 @@ private:
     bool listening_ = false;
     bool sold_ = false;
     bool adPending_ = false;
+    int adsAnswered_ = 0;
     bool ending_ = false;
 };

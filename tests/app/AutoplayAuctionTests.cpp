@@ -43,4 +43,36 @@ TEST(AutoplayAuction, TheSaleMustCreditExactlyThePrice) {
     EXPECT_EQ(CheckAuctionSaves(unsold).size(), 1u);
 }
 
+TEST(AutoplayAuction, AFailedAdMustRevealNothingAndLeaveTheSavesAlone) {
+    FailedAdCheck check;
+    check.hand = 2;
+    check.revealedBefore = 1;
+    check.coinsBefore = 800;
+    check.levelBefore = 23;
+    check.collectedBefore = {0, 1, 2};
+    struct Case {
+        const char* what;
+        int revealed;
+        bool handRevealed;
+        std::int64_t coins;
+        std::int32_t level;
+        std::vector<std::int32_t> collected;
+        std::size_t broken;
+    };
+    const Case cases[] = {
+        {"nothing changed", 1, false, 800, 23, {0, 1, 2}, 0},
+        {"the offer revealed", 2, true, 800, 23, {0, 1, 2}, 1},
+        {"coins paid", 1, false, 1404, 23, {0, 1, 2}, 1},
+        {"coins taken", 1, false, 700, 23, {0, 1, 2}, 1},
+        {"the relic collected", 1, false, 800, 23, {0, 1, 2, 23}, 1},
+        {"revealed and paid", 2, true, 1404, 24, {0, 1, 2}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            CheckFailedAd(check, c.revealed, c.handRevealed, c.coins, c.level, c.collected).size(),
+            c.broken);
+    }
+}
+
 }  // namespace

@@ -67,10 +67,28 @@ TEST_F(AuctionHallTest, ARelicSoldAtTheAuctionPaysAdvancesAndReloadsOnTheHomeMen
     Engine::Testing::Click(test, OfferButton(popup, 0));
     EXPECT_EQ(data->Coin(), coins + record.sellValue) << "credited at once";
 
-    // The gavel falls, the auctioneer celebrates, the scene reloads on the home menu.
+    // The gavel falls onto the sound block, the auctioneer celebrates, the scene reloads on the
+    // home menu.
     GirlAuctionController* girl = room->girlNoel.Get();
     EXPECT_TRUE(girl->hammer->activeSelf());
-    test.RunFor(Content::kGavelDoneSeconds + 0.1);
+    const Engine::Transform* lectern = home->auctionRoom->transform()->Find("Lectern");
+    ASSERT_NE(lectern, nullptr);
+    // Where the head's centre rests on the block.
+    const glm::vec3 rest = lectern->TransformPoint(Content::kSoundBlockTop) +
+                           glm::vec3(0.0f, Content::kGavelHeadRadius * 1.3f, 0.0f);
+    float nearest = 1e9f;
+    double at = 0.0;
+    for (double t = 0.0; t < Content::kGavelDoneSeconds; t += 1.0 / 60.0) {
+        test.Step();
+        const glm::vec3 head = girl->hammer->transform()->TransformPoint(Content::kGavelHead);
+        if (glm::length(head - rest) < nearest) {
+            nearest = glm::length(head - rest);
+            at = t;
+        }
+    }
+    EXPECT_LT(nearest, 0.1f) << "the gavel's head comes down on the sound block";
+    EXPECT_NEAR(at, Content::kGavelHitSeconds, 0.06) << "at the hit";
+    test.RunFor(0.1);
     EXPECT_FALSE(girl->hammer->activeSelf());
     const int vic = girl->animator->GetInteger("vic");
     EXPECT_TRUE(vic == 0 || vic == 1) << vic;

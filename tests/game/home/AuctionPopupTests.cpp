@@ -182,8 +182,14 @@ TEST(AuctionPopup, AFailedAdCostsNothingAndCanBeTriedAgain) {
     popup->BtnClick(1);
     const int coins = f.Coins();
     popup->BtnClick(0);
+    EXPECT_TRUE(popup->adPending());
+    EXPECT_EQ(popup->adsAnswered(), 0);
+    popup->BtnClick(2);  // a second reveal waits for the ad already asked for
     f.AnswerAd(false);
+    EXPECT_FALSE(popup->adPending());
+    EXPECT_EQ(popup->adsAnswered(), 1) << "one ad asked for, one answer";
     EXPECT_EQ(f.Price(0), "???");
+    EXPECT_EQ(f.Price(2), "???");
     EXPECT_EQ(popup->auctionCount, 1);
     EXPECT_TRUE(f.Shown(popup->listDealAdsObj, 0));
     EXPECT_EQ(f.Coins(), coins);
