@@ -231,12 +231,18 @@ FontFace::FontFace(Font& font, int pixelSize) : font_(font), pixelSize_(pixelSiz
     ascent_ = ceilPx(FT_MulFix(face->ascender, scale));
     descent_ = floorPx(FT_MulFix(face->descender, scale));
     lineHeight_ = std::max(ceilPx(FT_MulFix(face->height, scale)), ascent_ - descent_);
-    shaper_ = hb_ft_font_create_referenced(face);
+    // HarfBuzz reads the tables through FreeType (which has unpacked the compressed file) and
+    // measures with its own fast table readers, in 26.6 pixels.
+    hb_face_t* tables = hb_ft_face_create_referenced(face);
+    shaper_ = hb_font_create(tables);
+    hb_face_destroy(tables);
+    hb_font_set_scale(shaper_, pixelSize * 64, pixelSize * 64);
+    hb_font_set_ppem(shaper_, static_cast<unsigned>(pixelSize), static_cast<unsigned>(pixelSize));
 }
 
 FontFace::~FontFace() {
     if (shaper_) {
-        hb_font_destroy(shaper_);  // drops its reference to the FreeType face
+        hb_font_destroy(shaper_);  // drops its tables' reference to the FreeType face
     }
     if (face_) {
         FT_Done_Face(face_);

@@ -32,6 +32,23 @@ bool FollowsPrevious(hb_unicode_funcs_t* unicode, char32_t c, hb_script_t script
     }
 }
 
+// Whether the bidirectional algorithm has anything to do: a right-to-left letter or a direction
+// control.
+bool HasRightToLeft(const char32_t* chars, std::uint32_t length) {
+    for (std::uint32_t i = 0; i < length; ++i) {
+        const char32_t c = chars[i];
+        if (c < 0x0590) {
+            continue;
+        }
+        if ((c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+            (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F ||
+            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 hb_buffer_t* SharedBuffer() {
     static hb_buffer_t* buffer = hb_buffer_create();  // reused for every run, kept for the process
     return buffer;
@@ -55,13 +72,18 @@ void ShapeParagraph(ShapedText& out, std::uint32_t start, std::uint32_t end, Fon
     std::vector<FriBidiCharType> types(length);
     std::vector<FriBidiBracketType> brackets(length);
     std::vector<FriBidiLevel> levels(length, 0);
-    fribidi_get_bidi_types(bidiChars, static_cast<FriBidiStrIndex>(length), types.data());
-    fribidi_get_bracket_types(bidiChars, static_cast<FriBidiStrIndex>(length), types.data(),
-                              brackets.data());
+    const bool bidi = HasRightToLeft(chars, length);
+    if (bidi) {
+        fribidi_get_bidi_types(bidiChars, static_cast<FriBidiStrIndex>(length), types.data());
+        fribidi_get_bracket_types(bidiChars, static_cast<FriBidiStrIndex>(length), types.data(),
+                                  brackets.data());
+    }
     FriBidiParType direction = FRIBIDI_PAR_ON;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(),
-                                            static_cast<FriBidiStrIndex>(length), &direction,
-                                            levels.data()) == 0) {
+    if (!bidi) {
+        direction = FRIBIDI_PAR_LTR;  // all at level 0: the algorithm would change nothing
+    } else if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(),
+                                                   static_cast<FriBidiStrIndex>(length), &direction,
+                                                   levels.data()) == 0) {
         std::fill(levels.begin(), levels.end(), 0);
         direction = FRIBIDI_PAR_LTR;
     }
