@@ -218,7 +218,8 @@ Autoplay::Autoplay(Settings settings)
                                        SaveFiles(settings_.dataFolder, settings_.deviceId));
                                },
                                [this](std::string why) { Fail(std::move(why)); }},
-              settings_.seed) {
+              settings_.seed),
+      tour_(settings_.seed, TourBot::Hooks{[this](glm::vec2 p) { hand_.Click(p); }}) {
     // The seed also decides which way the aim's first probes go.
     AimSteer::Settings aim;
     const std::uint32_t bits = SeedBits(settings_.seed);
@@ -562,7 +563,7 @@ void Autoplay::WaitLevel() {
         }
         return;
     }
-    if (extras_.Step(frame_) || home_.Step(frame_)) {
+    if (tour_.Step(frame_) || extras_.Step(frame_) || home_.Step(frame_)) {
         return;
     }
     PressPopupButton();
@@ -805,7 +806,7 @@ void Autoplay::AfterVictory(GameManager* flow) {
         }
         return;
     }
-    if (extras_.Step(frame_) || home_.Step(frame_) || PressPopupButton()) {
+    if (tour_.Step(frame_) || extras_.Step(frame_) || home_.Step(frame_) || PressPopupButton()) {
         return;
     }
     if (missingAfterVictory_.empty()) {

@@ -14,6 +14,7 @@
 #include "app/AutoplayExtras.h"
 #include "app/AutoplayHome.h"
 #include "app/AutoplayRules.h"
+#include "app/AutoplayTour.h"
 #include "app/FaultWatch.h"
 #include "app/FrameDriver.h"
 #include "app/ScreenVisits.h"
@@ -198,6 +199,7 @@ private:
     // The home menu and the collection after a victory.
     HomeBot home_;
     ExtrasBot extras_;
+    TourBot tour_;
 
     // The run as a whole: where it started, what the bot did, the screens it came to.
     SavedProgress runStart_;

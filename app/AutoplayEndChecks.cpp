@@ -190,8 +190,12 @@ std::vector<std::string> CheckRun(const SavedProgress& start, const SavedProgres
         wins += play.won ? 1 : 0;
     }
 
-    // The level reached.
-    const std::int32_t level = std::min(start.currentLevel + wins, GameConfig::TotalLevel + 1);
+    // The level reached: one past the last won, at most one past the catalogue; when the run
+    // ended with a level begun, the set-up has saved the index it plays (the last level again
+    // past the end).
+    const bool begun = !ledger.plays.empty() && !ledger.plays.back().won;
+    const std::int32_t level =
+        std::min(start.currentLevel + wins, GameConfig::TotalLevel + (begun ? 0 : 1));
     if (end.currentLevel != level) {
         broken.push_back(fmt::format("level: the saved level index is {}, not {} ({} + {} won)",
                                      end.currentLevel, level, start.currentLevel, wins));

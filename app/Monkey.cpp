@@ -122,6 +122,7 @@ void Monkey::BeforeFrame(Engine::World& /*world*/) {
 void Monkey::AfterFrame(Engine::World& /*world*/) {
     ++frames_;
     watch_.Poll();
+    visits_.Sample();
 }
 
 bool Monkey::Finished() const {
@@ -137,6 +138,7 @@ int Monkey::Finish(const End& end) {
         "monkey: seed %u, %d actions (%d taps, %d drags, %d back presses) in %.1f s of game "
         "time, %ld frames\n",
         seed_, actions(), taps_, drags_, backs_, static_cast<double>(frames_) * fixedDt_, frames_);
+    std::printf("monkey: screens visited: %s\n", visits_.Summary().c_str());
     if (end.quit) {
         std::printf("monkey: the game quit before the time was up\n");
     }

@@ -7,6 +7,7 @@
 
 #include "app/FaultWatch.h"
 #include "app/FrameDriver.h"
+#include "app/ScreenVisits.h"
 
 namespace Shinebox {
 
@@ -27,7 +28,8 @@ MonkeyAction NextMonkeyAction(glm::vec2 screenSize, const std::vector<glm::vec2>
 
 // `--monkey SECONDS`: presses, drags and back presses at random over whatever is on screen,
 // through Input as the window feeds it, for SECONDS of game time at a fixed step. Fails when the
-// game logs an error that means a fault (FaultWatch) or a frame throws.
+// game logs an error that means a fault (FaultWatch) or a frame throws. Its summary lists the
+// screens it came to.
 class Monkey : public FrameDriver {
 public:
     Monkey(double seconds, double fixedDt, std::uint32_t seed);
@@ -47,6 +49,7 @@ private:
     std::uint32_t seed_;
     long frames_ = 0;
     FaultWatch watch_;
+    ScreenVisits visits_;
     MonkeyAction current_;
     int step_ = 0;  // frames of the current action done
     bool busy_ = false;

@@ -124,6 +124,12 @@ TEST(AutoplayEndChecks, EachMismatchIsNamed) {
          "level index 4 went up by 1 plays and 0 victories, not 1 and 1"},
         {"the level not advanced", [](SmallRun& r) { r.end.currentLevel = 5; },
          "the saved level index is 5, not 6"},
+        {"past the end, the last level begun again but its index not saved",
+         [](SmallRun& r) {
+             r.start.currentLevel = 38;
+             r.end.currentLevel = 40;
+         },
+         "the saved level index is 40, not 39 (38 + 2 won)"},
         {"the level's completion before its start",
          [](SmallRun& r) { std::swap(r.events[2], r.events[3]); },
          "event 3 of the family is level_end(5) success, not game_start(5)"},
