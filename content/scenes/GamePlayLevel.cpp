@@ -9,6 +9,7 @@
 #include "engine/UI/RectTransform.h"
 #include "game/config/ItemCollectionInfo.h"
 #include "game/gameplay/Cleaner.h"
+#include "game/gameplay/DirtHighlight.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerMovement.h"
@@ -132,6 +133,7 @@ GamePlayLevel BuildGamePlayLevel(const LevelSet& set, Transform* praiseParent) {
     WireGunController(*level.playerController, set);
     level.playerController->cleaner = level.cleaner;
     level.cleaner->mudParticles = set.mudParticles;
+    controller->AddComponent<DirtHighlight>()->cleaner = level.cleaner;
     return level;
 }
 

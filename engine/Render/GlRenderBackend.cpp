@@ -82,8 +82,8 @@ struct MeshProgram {
     GLuint id = 0;
     GLint model, viewProjection, normalMatrix, uvTransform, cameraPosition, lightDirection,
         lightColor, ambientSky, ambientGround, color, texture, hasTexture, gloss, metallic,
-        vertexTint, grimeColor, grimeTexture, hasGrimeTexture, grimeScale, sheenColor, sheenSpeed,
-        time;
+        vertexTint, grimeColor, grimeTexture, hasGrimeTexture, grimeScale, grimeGrain, grimeGlow,
+        grimeGlowColor, sheenColor, sheenSpeed, time;
     int passStamp = -1;  // the pass whose uniforms were last set
 
     void Locate() {
@@ -107,6 +107,9 @@ struct MeshProgram {
         grimeTexture = at("u_grimeTexture");
         hasGrimeTexture = at("u_hasGrimeTexture");
         grimeScale = at("u_grimeScale");
+        grimeGrain = at("u_grimeGrain");
+        grimeGlow = at("u_grimeGlow");
+        grimeGlowColor = at("u_grimeGlowColor");
         sheenColor = at("u_sheenColor");
         sheenSpeed = at("u_sheenSpeed");
         time = at("u_time");
@@ -770,6 +773,9 @@ void GlRenderBackend::DrawMesh(const DrawMeshCommand& draw) {
     if (m.kind == MaterialKind::Washable || m.kind == MaterialKind::Foam) {
         glUniform4fv(p.grimeColor, 1, &m.grimeColor.x);
         glUniform1f(p.grimeScale, m.grimeScale);
+        glUniform1f(p.grimeGrain, std::clamp(m.grimeGrain, 0.0f, 1.0f));
+        glUniform1f(p.grimeGlow, std::clamp(m.grimeGlow, 0.0f, 1.0f));
+        glUniform4fv(p.grimeGlowColor, 1, &m.grimeGlowColor.x);
         glUniform1f(p.hasGrimeTexture, m.grimeTexture ? 1.0f : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, TextureHandle(m.grimeTexture.get()));

@@ -55,6 +55,9 @@ uniform vec4 u_grimeColor;
 uniform sampler2D u_grimeTexture;
 uniform float u_hasGrimeTexture;
 uniform float u_grimeScale;
+uniform float u_grimeGrain;
+uniform float u_grimeGlow;
+uniform vec4 u_grimeGlowColor;
 uniform vec4 u_sheenColor;
 uniform float u_sheenSpeed;
 uniform float u_time;
@@ -232,10 +235,25 @@ void main() {
     if (u_hasGrimeTexture > 0.5) grime *= ToLinear(texture(u_grimeTexture, v_uv).rgb);
     float cover = Coverage(v_color.g, large);
     float relief = large * 0.6 + fine * 0.4;
+    float grain = 0.0;
+    if (u_grimeGrain > 0.0) {
+        // Grit: irregular dark flecks and paler sand grains a few pixels wide, so dirt shows as
+        // a rough texture in brightness alone, whatever its hue and the surface's.
+        float darkFleck = smoothstep(0.66, 0.72, Noise(p * 24.0));
+        float sandGrain = smoothstep(0.68, 0.74, Noise(p * 24.0 + 31.7)) * (1.0 - darkFleck);
+        vec3 gritty = mix(grime, grime * 0.1, darkFleck);
+        gritty = mix(gritty, min(grime * 2.6 + 0.08, vec3(0.75)), sandGrain);
+        grime = mix(grime, gritty, u_grimeGrain);
+        grain = darkFleck + sandGrain;
+        relief += grain * 0.6 * u_grimeGrain;
+    }
     vec3 dirtyNormal = Bump(n, relief, 0.22);
     s.albedo = mix(s.albedo, grime, cover);
-    s.gloss = mix(s.gloss, 0.12, cover);
-    s.specular = mix(1.0, 0.25, cover);
+    // Textured dirt: a dead-matte crust, and the washed surface a clear, glossy shine.
+    float cleanGloss = mix(s.gloss, max(s.gloss, 0.85), u_grimeGrain);
+    float cleanSpecular = mix(1.0, 1.5, u_grimeGrain);
+    s.gloss = mix(cleanGloss, mix(0.12, 0.0, u_grimeGrain), cover);
+    s.specular = mix(cleanSpecular, mix(0.25, 0.05, u_grimeGrain), cover);
     s.metallic = mix(s.metallic, 0.0, cover);
     s.normal = normalize(mix(n, dirtyNormal, cover));
 #endif
@@ -274,6 +292,11 @@ void main() {
 #endif
 
     vec3 color = Shade(s, v);
+
+#if defined(KIND_WASHABLE)
+    // The dirt left, lit up from within (the remaining-dirt hint).
+    color += ToLinear(u_grimeGlowColor.rgb) * cover * u_grimeGlow * (0.75 + 0.5 * large);
+#endif
 
 #if defined(KIND_FINISHED)
     // A band of light sweeping across the object, then a pause.

@@ -57,6 +57,13 @@ public:
     std::shared_ptr<Texture> grimeTexture;  // multiplied into the grime when set
     // Washable and Foam: features per world unit of the object's own space.
     float grimeScale = 3.0f;
+    // Washable, 0..1: how strongly dirt is told from clean by texture and sheen rather than hue
+    // (grains of dark and light over a matte crust, the clean surface glossier), so it reads in
+    // any colour vision and in greyscale.
+    float grimeGrain = 0.0f;
+    // Washable, 0..1: a glow of grimeGlowColor over the dirt (points out what is left).
+    float grimeGlow = 0.0f;
+    glm::vec4 grimeGlowColor{1.0f, 0.85f, 0.35f, 1.0f};
 
     // Finished: colour of the sweeping sheen and sparkles, and sweeps per second.
     glm::vec4 sheenColor{1.0f, 0.97f, 0.88f, 1.0f};

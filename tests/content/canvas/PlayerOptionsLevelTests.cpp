@@ -6,6 +6,8 @@
 #include "engine/Particles/ParticleSystem.h"
 #include "engine/Platform/Input.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/MeshRenderer.h"
 #include "engine/Storage/Prefs.h"
 #include "game/gameplay/GameplayMenu.h"
 #include "game/gameplay/PlayerController.h"
@@ -73,6 +75,29 @@ TEST_F(PlayerOptionsLevelTest, ReducedMotionStillsTheCameraAtOnceAndDropsTheBurs
     EXPECT_FALSE(GameManager::Instance()->winConfetti->isPlaying());
     EXPECT_EQ(GameManager::Instance()->winConfetti->particleCount(), 0);
     ExpectNoErrors();
+}
+
+TEST_F(PlayerOptionsLevelTest, TexturedDirtTurnsTheItemsGrainOnAndOffAtOnce) {
+    auto washable = [] {
+        std::vector<Engine::Material*> found;
+        Engine::GameObject* item = Cleaner::Instance()->taregtObject.Get();
+        for (auto* renderer : item->GetComponentsInChildren<Engine::MeshRenderer>()) {
+            for (const auto& material : renderer->materials()) {
+                if (material && material->kind == Engine::MaterialKind::Washable) {
+                    found.push_back(material.get());
+                }
+            }
+        }
+        return found;
+    };
+    ASSERT_FALSE(washable().empty()) << "the level's item shows its dirty look";
+    for (const bool on : {true, false}) {
+        PlayerOptions::Set(Option::DirtTexture, on);
+        test.Step();
+        for (const Engine::Material* material : washable()) {
+            EXPECT_FLOAT_EQ(material->grimeGrain, on ? 1.0f : 0.0f) << material->name;
+        }
+    }
 }
 
 TEST_F(PlayerOptionsLevelTest, WithFullMotionTheWinBurstsIntoConfetti) {

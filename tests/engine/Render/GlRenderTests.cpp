@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +166,56 @@ TEST_F(GlRenderTest, WashableShowsGrimeWhereTheVertexColourIsRedUntilPaintedGree
     test.Step();
     const Rgb washed = Pixel(20, 32);
     EXPECT_NEAR(washed.Luma(), clean.Luma(), 12);
+}
+
+// Textured dirt must read without hue: in a greyscale copy of the frame, a brown item half dirty
+// shows its dirt as grain (a wide spread of brightness) against an even, glossy clean half.
+TEST_F(GlRenderTest, TexturedDirtDiffersFromCleanInGreyscale) {
+    AddCamera({1, 1, 1, 1});
+    auto mesh = Primitives::Plane({2.4f, 2.4f}, 16);
+    auto colors = std::vector<glm::vec4>(mesh->vertexCount());
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        colors[i] = mesh->vertices()[i].x < 0 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1);
+    }
+    mesh->SetColors(colors);
+    // A wooden brown close to the mud's own colour: by hue alone, dirt hardly shows on it.
+    auto material =
+        std::make_shared<Material>(MaterialKind::Washable, glm::vec4(0.36f, 0.26f, 0.16f, 1));
+    // Features as large on this small frame as on an item filling the game's screen.
+    material->grimeScale = 0.5f;
+    MeshRenderer* plane = AddQuad(material, mesh);
+    plane->transform()->SetEulerAngles({-90, 0, 0});
+
+    struct Spread {
+        double mean = 0.0;
+        double deviation = 0.0;
+    };
+    // The greyscale (luma) mean and standard deviation over a block of the frame.
+    auto spreadOf = [&](int x0, int x1) {
+        int width = 0, height = 0;
+        EXPECT_TRUE(renderer->ReadScreenPixels(pixels, width, height));
+        double sum = 0.0, squares = 0.0;
+        int count = 0;
+        for (int y = 21; y < 43; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * kSize + x) * 4;
+                const double luma = Rgb{pixels[at], pixels[at + 1], pixels[at + 2]}.Luma();
+                sum += luma;
+                squares += luma * luma;
+                ++count;
+            }
+        }
+        const double mean = sum / count;
+        return Spread{mean, std::sqrt(std::max(0.0, squares / count - mean * mean))};
+    };
+    test.Step();
+    const Spread plainDirty = spreadOf(20, 31);
+    material->grimeGrain = 1.0f;
+    test.Step();
+    const Spread dirty = spreadOf(20, 31);
+    const Spread clean = spreadOf(33, 44);
+    EXPECT_GT(dirty.deviation, 2.0 * plainDirty.deviation) << "the grain adds texture";
+    EXPECT_GT(dirty.deviation, clean.deviation + 15.0) << "dirt is grainy, clean is even";
 }
 
 TEST_F(GlRenderTest, CameraRendersIntoATextureTheInterfaceShows) {
