@@ -36,6 +36,7 @@ constexpr int kFirstPreviewLayer = 22;
 // The screen's texts, in one place.
 constexpr const char* kTitle = "SKIN SHOP";
 constexpr const char* kSelected = "SELECTED";
+constexpr const char* kFree = "FREE";
 constexpr const char* kTabNames[3] = {"GUN", "KNIFE", "HAMMER"};
 constexpr const char* kTabIcons[3] = {"water_gun", "knife", "hammer"};
 constexpr const char* kPropKinds[3] = {"gun_", "knife_", "hammer_"};
@@ -100,9 +101,9 @@ SkinShopItem* BuildTile(Transform* grid, ShopSkinMenu* menu, int index) {
                                  {0.98f, 0.78f, 0.25f, 1.0f});
     Image* video = Picture(adBtn->transform(), "AdIcon", {70, 70}, "ad_video", kWhite);
     Rt(video)->SetAnchoredPosition({-80, 4});
-    Label(adBtn->transform(), "Free", "FREE", {160, 90}, 44, kWhite, true)
-        ->transform()
-        ->SetLocalPosition({40, 4, 0});
+    // "FREE" for one ad; the ads watched of those needed for more.
+    Text* adsProgress = Label(adBtn->transform(), "Free", kFree, {160, 90}, 44, kWhite, true);
+    adsProgress->transform()->SetLocalPosition({40, 4, 0});
 
     auto* item = tile->gameObject()->AddComponent<SkinShopItem>();
     item->shopSkinMenu = menu;
@@ -115,6 +116,7 @@ SkinShopItem* BuildTile(Transform* grid, ShopSkinMenu* menu, int index) {
     item->buyCoinBtn = coinBtn;
     item->buyAdsBtn = adBtn;
     item->prizeTxt = price;
+    item->adsProgressTxt = adsProgress;
     item->selectButton = select;
     item->preview = preview;
     item->previewParent = Ref<Transform>(view);

@@ -4,14 +4,14 @@
 namespace Content {
 namespace {
 
-// Per gun skin id: its coin price and whether one rewarded ad unlocks it instead. Skin 0 is the
-// one every player starts with.
+// Per gun skin id: its coin price and how many rewarded ads unlock it instead (0: sold for
+// coins). Skin 0 is the one every player starts with.
 struct SkinPrice {
     std::int32_t cost;
-    bool byAd;
+    std::int32_t ads;
 };
 constexpr SkinPrice kSkinPrices[] = {
-    {0, false}, {500, false}, {1000, true}, {1500, false}, {2000, true},
+    {0, 0}, {500, 0}, {1000, 2}, {1500, 0}, {2000, 3},
 };
 static_assert(std::size(kSkinPrices) == kGunSkinCount, "one price per gun skin");
 
@@ -20,7 +20,7 @@ std::shared_ptr<SkinResourcesData> Build(int count, SkinShopType kind, const cha
     for (int id = 0; id < count; ++id) {
         const SkinPrice& price = kSkinPrices[id];
         catalogue->listSkinResource.emplace_back(
-            id, icon, price.cost, price.byAd ? SkinPlayerType::Ads : SkinPlayerType::Coin, kind,
+            id, icon, price.cost, price.ads != 0 ? SkinPlayerType::Ads : SkinPlayerType::Coin, kind,
             nullptr);
     }
     return catalogue;
@@ -56,7 +56,7 @@ const DefaultSkinOffer& DefaultSkinConfig() {
         for (int id = 0; id < kGunSkinCount; ++id) {
             made.ListTotalSkin.push_back(id);
             made.Cost.push_back(kSkinPrices[id].cost);
-            made.TypeSkinResource.push_back(kSkinPrices[id].byAd ? 1 : 0);
+            made.TypeSkinResource.push_back(kSkinPrices[id].ads);
         }
         return made;
     }();

@@ -178,9 +178,11 @@ void ShopSkinMenu::PressedTabBtn(int index) {
         if (!shown) {
             continue;
         }
-        const bool byAd = i < offer->TypeSkinResource.size() && offer->TypeSkinResource[i] != 0;
+        // A non-zero unlock kind is an ad skin, and the number of rewarded ads it takes.
+        const int ads = i < offer->TypeSkinResource.size() ? offer->TypeSkinResource[i] : 0;
         const int cost = i < offer->Cost.size() ? offer->Cost[i] : 0;
-        tile->SetData(id, skinShopType, byAd ? SkinPlayerType::Ads : SkinPlayerType::Coin, cost);
+        tile->SetData(id, skinShopType, ads != 0 ? SkinPlayerType::Ads : SkinPlayerType::Coin, cost,
+                      ads);
     }
     Halvek::EventDispatcher::PostEvent(Halvek::EventID::UpdateShopSkin, this);
 }

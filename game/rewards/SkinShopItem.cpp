@@ -1,5 +1,6 @@
 #include "game/rewards/SkinShopItem.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Core/GameObject.h"
@@ -82,7 +83,25 @@ void UnlockAndSelect(SkinShopType kind, int id) {
 
 }  // namespace
 
-void SkinShopItem::SetData(int id, SkinShopType kind, SkinPlayerType unlock, int cost) {
+int SkinShopItem::AdsProgressId(SkinShopType kind, int id) {
+    return static_cast<int>(kind) * 1000 + id;
+}
+
+int SkinShopItem::AdsWatched() const {
+    const GameData* data = GameData::TryInstance();
+    if (!data || idSkin == kNoData) {
+        return 0;
+    }
+    const int key = AdsProgressId(skinShopType, idSkin);
+    for (const Halvek::SaveData::SkinAdsProgress& record : data->ListSkinAdsID()) {
+        if (record.id == key) {
+            return std::max(0, record.currentProgress);
+        }
+    }
+    return 0;
+}
+
+void SkinShopItem::SetData(int id, SkinShopType kind, SkinPlayerType unlock, int cost, int ads) {
     if (idSkin != kNoData) {
         return;
     }
@@ -90,6 +109,7 @@ void SkinShopItem::SetData(int id, SkinShopType kind, SkinPlayerType unlock, int
     skinShopType = kind;
     skinPlayerType = unlock;
     price = cost;
+    adsNeeded = std::max(1, ads);
     SetShown(buyCoinBtn.Get(), unlock == SkinPlayerType::Coin);
     SetShown(buyAdsBtn.Get(), unlock == SkinPlayerType::Ads);
     if (Engine::UI::Text* text = prizeTxt.Get()) {
@@ -136,6 +156,11 @@ void SkinShopItem::CheckItem() {
         label->transform()->SetLocalScale(glm::vec3(1.0f));
     }
     const bool owned = Owned();
+    if (Engine::UI::Text* progress = adsProgressTxt.Get();
+        progress && skinPlayerType == SkinPlayerType::Ads && adsNeeded > 1) {
+        progress->SetText(std::to_string(std::min(AdsWatched(), adsNeeded)) + "/" +
+                          std::to_string(adsNeeded));
+    }
     SetShown(lockObject.Get(), !owned);
     SetShown(listBtnParent.Get(), !owned);
     SetShown(frameImage.Get(), false);
@@ -225,11 +250,38 @@ void SkinShopItem::PressedAdsBtn() {
     }
     ads->ShowReward(AdsCallback([this](bool success) {
                         if (success && Engine::IsAlive(this) && !Owned()) {
-                            Obtain();
-                            PlayPurchase();
+                            WatchedAd();
                         }
                     }),
                     LocationTracking::get_new_skin);
+}
+
+void SkinShopItem::WatchedAd() {
+    GameData* data = GameData::TryInstance();
+    if (!data) {
+        return;
+    }
+    // One more ad towards the skin, saved before anything else.
+    const int key = AdsProgressId(skinShopType, idSkin);
+    const int watched = AdsWatched() + 1;
+    std::vector<Halvek::SaveData::SkinAdsProgress> records = data->ListSkinAdsID();
+    const auto record = std::find_if(records.begin(), records.end(),
+                                     [key](const auto& entry) { return entry.id == key; });
+    if (record != records.end()) {
+        record->currentProgress = watched;
+    } else {
+        records.emplace_back(key, watched);
+    }
+    data->SetListSkinAdsID(std::move(records));
+    if (watched >= adsNeeded) {
+        Obtain();
+        PlayPurchase();
+        return;
+    }
+    if (auto* audio = Halvek::Audio::AudioManager::TryInstance()) {
+        audio->Shot(Halvek::Audio::eSoundName::StarObtained);
+    }
+    Halvek::EventDispatcher::PostEvent(Halvek::EventID::UpdateShopSkin, this);
 }
 
 void SkinShopItem::Obtain() {

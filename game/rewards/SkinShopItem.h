@@ -22,8 +22,10 @@ class Text;
 class ShopSkinMenu;
 
 // One tile of the skin shop: the skin's picture (or its model turning in a preview), the lock
-// and the buy button (coins with the price, or one rewarded ad) while it is not owned, and the
-// "selected" frame on the kind's pick. Touching it selects an owned skin and buys one that is
+// and the buy button (coins with the price, or rewarded ads) while it is not owned, and the
+// "selected" frame on the kind's pick. A skin unlocked by ads takes its number of them; each ad
+// watched is saved at once (ListSkinAdsID) and the button shows how many of them are watched
+// ("1/3") when it takes more than one. Touching it selects an owned skin and buys one that is
 // not. Refreshes on UpdateShopSkin while shown. Main thread only.
 class SkinShopItem : public Engine::Component {
 public:
@@ -40,6 +42,7 @@ public:
     Engine::Ref<Engine::UI::Button> buyCoinBtn;
     Engine::Ref<Engine::UI::Button> buyAdsBtn;
     Engine::Ref<Engine::UI::Text> prizeTxt;
+    Engine::Ref<Engine::UI::Text> adsProgressTxt;  // on the ad button: ads watched of needed
     Engine::Ref<Engine::UI::Button> selectButton;
     // Optional: the skin's model, made under `previewParent` once the tile knows its skin, and
     // shown in `preview`.
@@ -53,9 +56,16 @@ public:
     int price = 0;
     SkinShopType skinShopType = SkinShopType::Gun;
     SkinPlayerType skinPlayerType = SkinPlayerType::Coin;
+    int adsNeeded = 1;  // rewarded ads an ad skin takes
 
-    // Only the first call has an effect: the skin, its kind, how it unlocks and its price.
-    void SetData(int id, SkinShopType kind, SkinPlayerType unlock, int cost);
+    // Only the first call has an effect: the skin, its kind, how it unlocks, its price and (for
+    // an ad skin) how many ads it takes (at least one).
+    void SetData(int id, SkinShopType kind, SkinPlayerType unlock, int cost, int ads = 1);
+    // Rewarded ads watched towards this skin, as saved.
+    int AdsWatched() const;
+    // The id of a skin's record in ListSkinAdsID: the kinds share skin ids, so a gun's record
+    // is its id, a knife's 1000 + its id and a hammer's 2000 + its id.
+    static int AdsProgressId(SkinShopType kind, int id);
     void CheckItem();
     bool Owned() const;
     // Owned: select it; not owned: buy it (coins or an ad).
@@ -71,6 +81,8 @@ protected:
 private:
     void OnUpdateShopSkin(Engine::Component* sender, const std::any& payload);
     void Obtain();
+    // A rewarded ad towards the skin has been watched: saved, and the skin unlocked on the last.
+    void WatchedAd();
 
     Halvek::EventCallback listener_;
     bool listening_ = false;

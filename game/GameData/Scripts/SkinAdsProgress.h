@@ -8,6 +8,8 @@ namespace Halvek::SaveData {
 
 // Rewarded ads watched towards one skin.
 struct SkinAdsProgress {
+    // The skin's record id: a gun's skin id, 1000 + a knife's, 2000 + a hammer's (the skin shop's
+    // SkinShopItem::AdsProgressId; the kinds share skin ids).
     std::int32_t id = 0;
     std::int32_t currentProgress = 0;
 

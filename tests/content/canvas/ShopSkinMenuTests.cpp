@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/canvas/GamePlayFixture.h"
+#include "engine/UI/Text.h"
 #include "game/analytics/AnalyticsTestSupport.h"
 #include "game/rewards/ShopSkinMenu.h"
 #include "game/rewards/SkinShopItem.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // The shop over the level; the offer is the game's own (position i is skin i: 0 owned, 1 for
-// 500 coins, 2 for an ad, 3 for 1500 coins, 4 for an ad).
+// 500 coins, 2 for two ads, 3 for 1500 coins, 4 for three ads).
 class ShopSkinMenuTest : public GamePlayFixture {
 protected:
     ShopSkinMenu* Open() {
@@ -116,20 +117,42 @@ TEST_F(ShopSkinMenuTest, TouchingAnOwnedKnifeOrHammerSelectsItAndSaysSo) {
               (std::vector<std::string>{"skin_cuttingboard 1", "skin_plate 2"}));
 }
 
-TEST_F(ShopSkinMenuTest, AnAdSkinShowsNoPriceAndOneAdUnlocksIt) {
+// Hammer 2 takes two ads (the offer's unlock kind at its position): each ad watched is saved
+// in the kind's own record and shown on the button; the last unlocks and selects it.
+TEST_F(ShopSkinMenuTest, AnAdSkinTakesItsAdsEachSavedAndShownAndTheLastUnlocksIt) {
+    using Halvek::SaveData::SkinAdsProgress;
     ShopSkinMenu* shop = Open();
+    EXPECT_EQ(shop->gunItems[2]->adsProgressTxt->text(), "0/2");
+    EXPECT_EQ(shop->gunItems[4]->adsProgressTxt->text(), "0/3");
     OpenTab(shop, SkinShopType::Hammer);
     SkinShopItem* tile = shop->hammerItems[2].Get();
     ASSERT_EQ(tile->skinPlayerType, SkinPlayerType::Ads);
+    ASSERT_EQ(tile->adsNeeded, 2);
     EXPECT_TRUE(Shown(tile->buyAdsBtn.Get()));
     EXPECT_FALSE(Shown(tile->buyCoinBtn.Get()));
-    Engine::Testing::Click(test, tile->buyAdsBtn->gameObject());
-    ASSERT_TRUE(test.StepUntil([] { return ShownAd() != nullptr; }, 20 * 60));
-    EXPECT_FALSE(data->CheckHammerUnlock(2)) << "not before the ad is watched";
-    Engine::Testing::Click(test, ShownAd()->closeButton->gameObject());
-    test.RunFor(0.5);
+    EXPECT_EQ(tile->adsProgressTxt->text(), "0/2");
+
+    auto watchAd = [&] {
+        Engine::Testing::Click(test, tile->buyAdsBtn->gameObject());
+        ASSERT_TRUE(test.StepUntil([] { return ShownAd() != nullptr; }, 20 * 60));
+        Engine::Testing::Click(test, ShownAd()->closeButton->gameObject());
+        test.RunFor(0.5);
+    };
+    watchAd();
+    EXPECT_FALSE(data->CheckHammerUnlock(2)) << "one ad of two";
+    EXPECT_EQ(data->ListSkinAdsID(), std::vector<SkinAdsProgress>{SkinAdsProgress(2002, 1)});
+    EXPECT_EQ(tile->adsProgressTxt->text(), "1/2");
+    EXPECT_TRUE(Shown(tile->lockObject.Get()));
+    EXPECT_TRUE(Sent({"game_skin"}).empty());
+    OpenTab(shop, SkinShopType::Gun);
+    EXPECT_EQ(shop->gunItems[2]->adsProgressTxt->text(), "0/2") << "gun 2 has its own count";
+
+    OpenTab(shop, SkinShopType::Hammer);
+    watchAd();
     EXPECT_TRUE(data->CheckHammerUnlock(2));
     EXPECT_EQ(data->HammerSelectedID(), 2);
+    EXPECT_EQ(data->ListSkinAdsID(), std::vector<SkinAdsProgress>{SkinAdsProgress(2002, 2)});
+    EXPECT_FALSE(Shown(tile->buyAdsBtn.Get()));
     EXPECT_FALSE(CanvasManager::Instance()->IsShowing(eUIName::RewardPopup)) << "guns only";
     EXPECT_EQ(Sent({"game_skin"}),
               (std::vector<std::string>{"game_skin Hammer 2 unlock skin_popup",
