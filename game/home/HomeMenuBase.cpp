@@ -20,6 +20,7 @@
 #include "game/home/CollectionManager.h"
 #include "game/home/DecorController.h"
 #include "game/home/HomeManager.h"
+#include "game/rewards/SpinPopup.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void HomeMenuBase::OnEnable() {
     SetShown(selectLevelContent, false);
     SetShown(selectLevelBtn, SelectLevelTestOn());
     RefreshSpinBadge();
+    StartRoutine(WatchSpinBadge(), "WatchSpinBadge");
     if (auto* audio = Halvek::Audio::AudioManager::TryInstance();
         audio && auctionMusic && audio->IsSameMusicClip(auctionMusic)) {
         audio->PlayMusic(Halvek::Audio::eMusicName::BGM, true);
@@ -144,8 +146,15 @@ void HomeMenuBase::Init(const UIArgs& args) {
 }
 
 void HomeMenuBase::RefreshSpinBadge() {
-    const GameData* data = GameData::TryInstance();
-    SetShown(notiSpin, data && data->CanSpin());
+    SetShown(notiSpin, SpinPopup::FreeSpinReady());
+}
+
+Engine::Routine HomeMenuBase::WatchSpinBadge() {
+    // The wheel's countdown runs on the wall clock: the badge comes when it has passed.
+    while (true) {
+        co_await Engine::WaitRealtime(1.0);
+        RefreshSpinBadge();
+    }
 }
 
 void HomeMenuBase::OnSpin(Engine::Component* /*sender*/, const std::any& /*payload*/) {

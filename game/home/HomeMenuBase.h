@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Core/Ref.h"
+#include "engine/Core/Routine.h"
 #include "game/Canvas/SingletonUI.h"
 
 namespace Engine {
@@ -57,7 +58,8 @@ public:
     void ActiveBlockClick(bool value);
     // Tester control: the gun's control scheme 0 -> 1 -> 2 -> 0.
     void SelectTypeControl();
-    // The wheel badge follows CanSpin.
+    // The wheel badge shows while a free spin is ready (SpinPopup::FreeSpinReady: also once the
+    // countdown has passed since the wheel was last shown); checked every second while shown.
     void RefreshSpinBadge();
 
     // Leaves for the level: the level view animates in, the menu closes, the level screen opens.
@@ -72,6 +74,7 @@ protected:
 private:
     void EventEndAnimClosePopup();
     void OnSpin(Engine::Component* sender, const std::any& payload);
+    Engine::Routine WatchSpinBadge();
     // Pushes a screen the menu leads to, or warns once when the game has none yet.
     bool Open(eUIName name, const Halvek::UIManager::UIArgs& args = {});
     bool openLevelAfterClose_ = false;

@@ -15,6 +15,7 @@
 #include "engine/UI/Text.h"
 #include "engine/UI/UiFactory.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/core/DateTime.h"
 #include "game/core/EventDispatcher.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/home/HomeManager.h"
@@ -86,6 +87,8 @@ protected:
 TEST_F(HomeMenuBaseTest, OpeningShowsTheLevelTheWheelBadgeAndHidesTheTestersField) {
     data->SetCurrentLevel(6);
     data->SetCanSpin(false);
+    data->SetTimeSpin(Halvek::DateTime::Now());
+    data->SetCountDownTimeSpin(3600.0f);
     HomeMenuBase* menu = Open();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->levelTxt->text(), "LEVEL 7");
@@ -97,6 +100,26 @@ TEST_F(HomeMenuBaseTest, OpeningShowsTheLevelTheWheelBadgeAndHidesTheTestersFiel
     data->SetCanSpin(true);
     Halvek::EventDispatcher::PostEvent(Halvek::EventID::Spin);
     EXPECT_TRUE(menu->notiSpin->activeSelf());
+}
+
+// The free spin comes back on the wall clock while the wheel is not shown (CanSpin turns true
+// only in the wheel): the badge follows the countdown, checked each second.
+TEST_F(HomeMenuBaseTest, TheWheelBadgeComesWhenTheCountdownHasPassedWhileTheMenuIsShown) {
+    Halvek::DateTime now = Halvek::DateTime::Now();
+    Halvek::DateTime::SetNowSource([&now] { return now; });
+    data->SetCanSpin(false);
+    data->SetTimeSpin(now);
+    data->SetCountDownTimeSpin(30.0f);
+    HomeMenuBase* menu = Open();
+    EXPECT_FALSE(menu->notiSpin->activeSelf());
+    now = now.AddSeconds(30.0);
+    test.RunFor(1.1);
+    EXPECT_FALSE(menu->notiSpin->activeSelf()) << "the countdown ends past -1 s";
+    now = now.AddSeconds(1.0);
+    test.RunFor(1.1);
+    EXPECT_TRUE(menu->notiSpin->activeSelf());
+    EXPECT_FALSE(data->CanSpin());
+    Halvek::DateTime::SetNowSource({});
 }
 
 TEST_F(HomeMenuBaseTest, PlayClosesTheMenuAndOpensTheLevelScreen) {
