@@ -104,17 +104,22 @@ std::optional<int> PrizeGrant::UnlockRandomLocked(ItemResourceType kind) {
 }
 
 void PrizeGrant::ShowReward(ItemResourceType kind, int value, Engine::Action next,
-                            Engine::Component* owner, std::string_view who) {
+                            Engine::Component* owner, std::string_view who, Engine::Action gained) {
     using Halvek::UIManager::CanvasManager;
     if (RewardFlow::HasScreen(eUIName::RewardPopup)) {
         if (auto* popup = CanvasManager::Instance()->Push<RewardPopupBase>(eUIName::RewardPopup)) {
             popup->Reward(kind, value, false, false);
             popup->SetNext(std::move(next));
+            popup->SetOnGained(std::move(gained));
             return;
         }
     }
     RewardFlow::WarnOnce(std::string(who) +
                          ": there is no reward popup yet; the prize is paid at once");
+    // Paid below, before anything else can happen.
+    if (gained) {
+        gained();
+    }
     switch (kind) {
         case ItemResourceType::Coin:
             RewardFlow::FlyCoins(owner, nullptr, nullptr, value, std::move(next));

@@ -30,7 +30,9 @@ public:
     // Shows the prize in the shared reward popup (Reward(kind, value, false, false)) and runs
     // `next` once the popup is gone. Where the registry has no reward popup, coins, diamonds and
     // a random locked gun are paid at once instead (warned once in `who`'s name) and `next` runs
-    // once the coins have been counted (`owner` carries that wait).
+    // once the coins have been counted (`owner` carries that wait). `gained` runs once the prize
+    // is paid (the collect pressed, or at once without a popup).
     static void ShowReward(ItemResourceType kind, int value, Engine::Action next,
-                           Engine::Component* owner, std::string_view who);
+                           Engine::Component* owner, std::string_view who,
+                           Engine::Action gained = {});
 };

@@ -1,6 +1,7 @@
 #include "game/rewards/RewardPopupBase.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
@@ -79,6 +80,7 @@ void RewardPopupBase::Awake() {
 void RewardPopupBase::Init(const Halvek::UIManager::UIArgs& args) {
     BaseUI::Init(args);
     isGained = false;
+    onGained_ = {};
     closing_ = false;
     if (Engine::UI::Image* image = img_reward.Get()) {
         image->SetColor(glm::vec4(1.0f));
@@ -227,6 +229,9 @@ void RewardPopupBase::GetReward(int amount, bool isAds, bool collectGun) {
             break;
     }
     isGained = true;
+    if (Engine::Action gained = std::exchange(onGained_, {})) {
+        gained();
+    }
     if (!closing_) {
         SetShown(blockClick, true);
     }

@@ -68,6 +68,8 @@ public:
     // Grants once (doubled with `isAds`), then closes once the reward has arrived.
     void GetReward(int value, bool isAds, bool collect);
     void SetNext(Engine::Action next) { action = std::move(next); }
+    // Runs once when the prize has been paid (the collect pressed), before the popup closes.
+    void SetOnGained(Engine::Action gained) { onGained_ = std::move(gained); }
 
     // The locked guns flagged for the popup in the remote skin list (by id), in order.
     static std::vector<int> GunCandidates();
@@ -89,4 +91,5 @@ private:
     Engine::Routine ShowNoThanksLater();
 
     bool closing_ = false;
+    Engine::Action onGained_;
 };

@@ -112,7 +112,16 @@ void SpinPopup::Init(const Halvek::UIManager::UIArgs& args) {
     if (auto* audio = Halvek::Audio::AudioManager::TryInstance()) {
         audio->Shot(Halvek::Audio::eSoundName::UIPopup);
     }
-    spinRewardProgressType = ItemResourceType::None;
+    // A bonus earned and not collected (the game was closed before) is paid now; the bar pays
+    // coins or a gun, anything else saved is dropped.
+    const int saved = data ? data->SpinRewardProgressType() : 0;
+    spinRewardProgressType = saved == static_cast<int>(ItemResourceType::Coin) ||
+                                     saved == static_cast<int>(ItemResourceType::Gun)
+                                 ? static_cast<ItemResourceType>(saved)
+                                 : ItemResourceType::None;
+    if (spinRewardProgressType != ItemResourceType::None) {
+        StartRoutine(OpenBonusLater(), "bonus");
+    }
     const int count = data ? data->ProgressSpinRewardCurrentCount() : 0;
     PlaceMask(static_cast<float>(std::min(count, 5)) /
               static_cast<float>(GameConfig::MaxCountSpinProgressReward));
@@ -374,11 +383,10 @@ void SpinPopup::AdvanceProgress() {
     // The bonus is known from the step reached, so a spin shorter than the count still pays it.
     const int percent = static_cast<int>(std::floor(to * 100.0f + 1e-4f));
     if (percent == 50) {
-        spinRewardProgressType = ItemResourceType::Coin;
+        SetPendingBonus(ItemResourceType::Coin);
     } else if (percent >= 100) {
-        spinRewardProgressType = PrizeGrant::AnyLocked(ItemResourceType::Gun)
-                                     ? ItemResourceType::Gun
-                                     : ItemResourceType::Coin;
+        SetPendingBonus(PrizeGrant::AnyLocked(ItemResourceType::Gun) ? ItemResourceType::Gun
+                                                                     : ItemResourceType::Coin);
     }
     StopRoutine("progress");
     StartRoutine(CountProgress(static_cast<int>(std::floor(from * 100.0f + 1e-4f)), percent),
@@ -412,7 +420,20 @@ Engine::Routine SpinPopup::OpenBonusLater() {
                 RefreshEndIcon();
             }
         },
-        this, "SpinPopup");
+        this, "SpinPopup",
+        [] {
+            // Paid: no longer kept for a later opening.
+            if (GameData* data = GameData::TryInstance()) {
+                data->SetSpinRewardProgressType(static_cast<int>(ItemResourceType::None));
+            }
+        });
+}
+
+void SpinPopup::SetPendingBonus(ItemResourceType kind) {
+    spinRewardProgressType = kind;
+    if (GameData* data = GameData::TryInstance()) {
+        data->SetSpinRewardProgressType(static_cast<int>(kind));
+    }
 }
 
 void SpinPopup::RefreshEndIcon() {

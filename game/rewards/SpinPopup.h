@@ -26,7 +26,8 @@ class PopupAnimatorController;
 // countdown is saved, and the time spent away is taken off when the popup is shown again),
 // more spins for rewarded ads, and a six-step progress bar under the wheel that pays 200 coins
 // at its third step and a gun at its sixth (200 coins when every gun is owned). Every prize is
-// shown in the shared reward popup. Registry name SpinPopup, no arguments. Main thread only.
+// shown in the shared reward popup. A bonus earned is saved until it is collected, so a restart
+// before that pays it at the next opening. Registry name SpinPopup, no arguments. Main thread only.
 class SpinPopup : public Halvek::UIManager::SingletonUI<SpinPopup> {
 public:
     // --- Set in the template ---
@@ -90,6 +91,8 @@ private:
     void AdvanceProgress();
     Engine::Routine CountProgress(int from, int to);
     Engine::Routine OpenBonusLater();
+    // The bonus the bar's step earned, kept in memory and saved until it is collected.
+    void SetPendingBonus(ItemResourceType kind);
     void PlaceMask(float fraction);
     void RefreshEndIcon();
     void Pulse(Engine::GameObject* icon);

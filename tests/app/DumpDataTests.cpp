@@ -98,7 +98,7 @@ TEST_F(AppRun, HeadlessFirstRunWritesEverySaveAndDumpPrintsAnEditedCoinCount) {
     ASSERT_EQ(
         Run({"--headless", "--frames", "40", "--fixed-dt", "0.05", "--data-dir", folder_.string()}),
         0);
-    EXPECT_EQ(SaveFiles().size(), 53u);
+    EXPECT_EQ(SaveFiles().size(), 54u);
     const fs::path coin = folder_ / SaveName("Coin", "abc");
     {
         std::ifstream in(coin, std::ios::binary);
@@ -121,7 +121,7 @@ TEST_F(AppRun, HeadlessFirstRunWritesEverySaveAndDumpPrintsAnEditedCoinCount) {
                         R"("playCount":1,)"),
               std::string::npos)
         << json;
-    EXPECT_NE(json.find(R"("CurrentTheme":1})"), std::string::npos);
+    EXPECT_NE(json.find(R"("CurrentTheme":1,"SpinRewardProgressType":0})"), std::string::npos);
     EXPECT_EQ(json.back(), '\n');
 
     // A normal start after it keeps the edited value.

@@ -69,6 +69,8 @@ struct DataField {
     std::vector<ItemColorData> ListItemColor;
     bool ShowDecorTut = false;
     std::int32_t CurrentTheme = 1;
+    // The lucky wheel's progress bonus earned and not yet collected (an ItemResourceType; 0: none).
+    std::int32_t SpinRewardProgressType = 0;
 
     static constexpr auto JsonFields() {
         using Engine::Json::Field;
@@ -109,7 +111,8 @@ struct DataField {
             Field("CabinetCollectionCount", &D::CabinetCollectionCount),
             Field("ListCabinetItemCount", &D::ListCabinetItemCount),
             Field("ListItemColor", &D::ListItemColor), Field("ShowDecorTut", &D::ShowDecorTut),
-            Field("CurrentTheme", &D::CurrentTheme));
+            Field("CurrentTheme", &D::CurrentTheme),
+            Field("SpinRewardProgressType", &D::SpinRewardProgressType));
     }
     friend bool operator==(const DataField&, const DataField&) = default;
 };

@@ -122,6 +122,7 @@ public:
     SHINEBOX_SAVED_PROPERTY(std::int32_t, LastSkinSelectedID)
     SHINEBOX_SAVED_PROPERTY(std::int32_t, CabinetCollectionCount)
     SHINEBOX_SAVED_PROPERTY(std::int32_t, CurrentTheme)
+    SHINEBOX_SAVED_PROPERTY(std::int32_t, SpinRewardProgressType)
     SHINEBOX_SAVED_PROPERTY(bool, ShowDecorTut)
     SHINEBOX_SAVED_PROPERTY(bool, ReachFullLevel)
     // The second name of CurrentLanguage.

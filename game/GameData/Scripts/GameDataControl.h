@@ -76,10 +76,11 @@ public:
         visit(ListItemColor, d.ListItemColor);
         visit(ShowDecorTut, d.ShowDecorTut);
         visit(CurrentTheme, d.CurrentTheme);
+        visit(SpinRewardProgressType, d.SpinRewardProgressType);
     }
 
     // Number of stored keys (one file each).
-    static constexpr int KeyCount = 53;
+    static constexpr int KeyCount = 54;
 };
 
 }  // namespace Halvek::SaveData

@@ -5,7 +5,7 @@
 namespace Halvek::SaveData {
 
 std::string_view ToString(eData key) {
-    static constexpr std::array<std::string_view, 56> kNames = {
+    static constexpr std::array<std::string_view, 57> kNames = {
         "None",
         "FirstOpen",
         "FirstPlay",
@@ -62,6 +62,7 @@ std::string_view ToString(eData key) {
         "ListItemColor",
         "ShowDecorTut",
         "CurrentTheme",
+        "SpinRewardProgressType",
     };
     const auto index = static_cast<std::int32_t>(key);
     if (index < 0 || index >= static_cast<std::int32_t>(kNames.size())) {

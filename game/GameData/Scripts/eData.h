@@ -62,6 +62,7 @@ enum class eData : std::int32_t {
     ListItemColor = 53,
     ShowDecorTut = 54,
     CurrentTheme = 55,
+    SpinRewardProgressType = 56,
 };
 
 // The key's name ("Coin"); empty for a value without a name.

@@ -186,7 +186,39 @@ TEST_F(SpinPopupTest, TheProgressPaysCoinsAtThreeAndAGunAtSixOrCoinsWhenEveryGun
         EXPECT_EQ(data->ListGunUnlockedID().size(), guns + (c.gunGranted ? 1 : 0));
         EXPECT_EQ(data->ProgressSpinRewardCurrentCount(), (c.countBefore + 1) % 6);
         EXPECT_EQ(popup->spinRewardProgressType, ItemResourceType::None) << "the bonus was opened";
+        EXPECT_EQ(data->SpinRewardProgressType(), 0) << "and is not kept";
     }
+}
+
+// The bonus of the bar's third step is saved from the spin until it is collected: a game closed
+// before that (here: the popup gone while the prize was up) pays it at the next opening, once.
+TEST_F(SpinPopupTest, AProgressBonusNotCollectedIsSavedAndPaidAtTheNextOpening) {
+    SpinPopup* popup = Open(OnePiece(Type::Currency, Kit::CurrencyType::Gold, ItemTypes::None, 10));
+    data->SetProgressSpinRewardCurrentCount(2);
+    Engine::Testing::Click(test, popup->freeSpinButton->gameObject());
+    EXPECT_EQ(data->SpinRewardProgressType(), static_cast<int>(ItemResourceType::Coin))
+        << "saved with the step";
+    ASSERT_TRUE(test.StepUntil([&] { return !popup->wheel->IsSpinning(); }, 10 * 60));
+    auto* registry = CanvasManager::Instance();
+    ASSERT_TRUE(test.StepUntil([&] { return registry->IsShowing(eUIName::RewardPopup); }, 60));
+    // Both popups go without the prize being collected, as when the game is closed.
+    registry->Pop(registry->FindEnabling<RewardPopupBase>(eUIName::RewardPopup));
+    registry->Pop(popup);
+    test.RunFor(0.5);
+    EXPECT_EQ(data->SpinRewardProgressType(), static_cast<int>(ItemResourceType::Coin));
+
+    const int coins = data->Coin();
+    popup = Open();
+    CollectRewards();
+    EXPECT_EQ(collected, 1);
+    EXPECT_EQ(data->Coin(), coins + SpinPopup::kProgressCoins);
+    EXPECT_EQ(data->SpinRewardProgressType(), static_cast<int>(ItemResourceType::None));
+    Close(popup);
+    collected = 0;
+    popup = Open();
+    CollectRewards();
+    EXPECT_EQ(collected, 0) << "paid once";
+    EXPECT_EQ(data->Coin(), coins + SpinPopup::kProgressCoins);
 }
 
 TEST_F(SpinPopupTest, ToolAndSkinPiecesGrantALockedOneOrTheCoinsTheyShow) {

@@ -190,7 +190,7 @@ TEST(CoreServices, SceneGetsAWiredConfigAndLoadedPlayerData) {
     for (const auto& entry : std::filesystem::directory_iterator(test.dataFolder())) {
         saves += entry.path().extension() == ".dat";
     }
-    EXPECT_EQ(saves, 53);
+    EXPECT_EQ(saves, 54);
 }
 
 }  // namespace

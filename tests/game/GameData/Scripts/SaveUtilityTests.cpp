@@ -83,6 +83,7 @@ const std::vector<std::pair<std::string, std::string>>& FreshFiles() {
         {"ListItemColor", R"({"value":[]})"},
         {"ShowDecorTut", R"({"value":false})"},
         {"CurrentTheme", R"({"value":1})"},
+        {"SpinRewardProgressType", R"({"value":0})"},
     };
     return files;
 }
@@ -91,8 +92,8 @@ class SaveStoreTest : public SaveFiles::SaveTest {};
 
 TEST_F(SaveStoreTest, FreshStartWritesOneFilePerKeyHoldingItsDefault) {
     MakeGameData();
-    ASSERT_EQ(FreshFiles().size(), 53u);
-    EXPECT_EQ(files_.DatFiles().size(), 53u);
+    ASSERT_EQ(FreshFiles().size(), 54u);
+    EXPECT_EQ(files_.DatFiles().size(), 54u);
     for (const auto& [key, json] : FreshFiles()) {
         EXPECT_EQ(files_.Json(key), json) << key;
     }
@@ -328,7 +329,7 @@ TEST_F(SaveStoreTest, ClearDataResetsTheRecordAndEveryFile) {
     SaveGameData::ClearData();
     EXPECT_EQ(data->Coin(), 0);
     EXPECT_EQ(data->ListGunUnlockedID(), (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(files_.DatFiles().size(), 53u);
+    EXPECT_EQ(files_.DatFiles().size(), 54u);
     for (const auto& [key, json] : FreshFiles()) {
         EXPECT_EQ(files_.Json(key), json) << key;
     }
