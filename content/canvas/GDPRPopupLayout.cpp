@@ -20,14 +20,12 @@ using namespace PopupKit;
 constexpr glm::vec4 kInk{0.30f, 0.22f, 0.36f, 1.0f};
 constexpr glm::vec4 kLink{0.20f, 0.45f, 0.85f, 1.0f};
 
-// The screen's texts, in one place.
-constexpr const char* kTitle = "YOUR PRIVACY";
-constexpr const char* kBody =
-    "We use your data to show ads that suit you, to measure them and to make the game better. "
-    "You can accept or decline; the game plays the same either way.";
-constexpr const char* kPolicy = "Privacy Policy";
-constexpr const char* kAccept = "ACCEPT";
-constexpr const char* kDecline = "DECLINE";
+// The screen's texts, in one place: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kTitle = "consent.title";
+constexpr const char* kBody = "consent.body";
+constexpr const char* kPolicy = "consent.policy";
+constexpr const char* kAccept = "consent.accept";
+constexpr const char* kDecline = "consent.decline";
 
 }  // namespace
 
@@ -54,6 +52,7 @@ GDPRPopup* BuildGDPRPopup(Transform* parent) {
         auto* caption = text->gameObject()->GetComponent<Text>();
         caption->SetFontSize(46);
         caption->SetColor(kLink);
+        Translate(caption);
     }
 
     Button* decline = ChunkyButton(panel, "Decline", kDecline, "button_grey", {390, 150},
