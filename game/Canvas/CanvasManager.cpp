@@ -128,6 +128,17 @@ BaseUI* CanvasManager::Push(eUIName identifier, const UIArgs& args) {
     GameObject* object = Engine::Instantiate(*prefab, Layer(DictUIType[identifier]));
     auto* ui = object->GetComponent<BaseUI>();
     if (!ui) {
+        // A single-instance screen already shown removes its copy as it wakes: the one shown
+        // comes to the top and opens again with the new arguments.
+        for (const auto& ref : ListUI[identifier]) {
+            BaseUI* shown = ref.Get();
+            if (Engine::IsAlive(shown) && shown->isShowing()) {
+                Engine::Destroy(object);
+                GotoTop(shown);
+                shown->Init(args);
+                return shown;
+            }
+        }
         Engine::Log::Error("CanvasManager: the template of {} has no screen component",
                            ToString(identifier));
         Engine::Destroy(object);

@@ -148,6 +148,26 @@ TEST_F(CanvasManagerTest, PushingAShownNameMakesASecondInstanceOnTop) {
     EXPECT_GT(a->transform()->GetSiblingIndex(), b->transform()->GetSiblingIndex());
 }
 
+TEST_F(CanvasManagerTest, PushingAShownSingleInstanceScreenOpensTheOneShownAgainOnTop) {
+    auto shop = std::make_shared<Engine::Prefab>();
+    shop->name = "Shop";
+    shop->makeTransform = [] { return std::make_unique<RectTransform>(); };
+    shop->build = [](GameObject& root) { root.AddComponent<ShopUI>()->uiType = eUIType::Popup; };
+    Engine::Resources::Register<Engine::Prefab>("UI/Test/Shop", shop);
+    Engine::Resources::Load<CanvasPrefTable>(CanvasPrefTable::kResourcePath)
+        ->Serializers.push_back({"MoreCoin", {eUIType::Popup, "UI/Test/Shop"}});
+    BaseUI* first = manager->Push(eUIName::MoreCoin);
+    BaseUI* win = manager->Push(eUIName::WinPopup, {1});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(manager->Push(eUIName::MoreCoin), first);
+    world.Step();
+    EXPECT_FALSE(world.log().Contains(LogLevel::Error, "MoreCoin"));
+    EXPECT_EQ(manager->ListUI[eUIName::MoreCoin].size(), 1u);
+    EXPECT_EQ(world.world().FindObjectsOfType<ShopUI>(true).size(), 1u);
+    EXPECT_GT(first->transform()->GetSiblingIndex(), win->transform()->GetSiblingIndex());
+    Engine::Resources::Unregister("UI/Test/Shop");
+}
+
 TEST_F(CanvasManagerTest, TheScreenHiddenLastIsShownFirst) {
     RecordingUI* a = Push(eUIName::WinPopup, 1);
     RecordingUI* b = Push(eUIName::WinPopup, 2);
