@@ -204,7 +204,8 @@ void BuildSettingPopup(GameObject& root) {
     Rt(flag)->SetAnchorMax({0, 0.5f});
     Rt(flag)->SetAnchoredPosition({44, 0});
     dropdown->SetCaptionImage(flag);
-    Rt(dropdown->captionText())->Stretch(84, 0, 60, 0);
+    // Clear of the arrow (18 from the right, 50 wide): a right-to-left name ends beside it.
+    Rt(dropdown->captionText())->Stretch(84, 0, 76, 0);
     dropdown->RefreshShownValue();
     Button* openList = ChunkyButton(language, "OpenList", "", "button_blue", {110, 90}, {300, -20},
                                     30, {0.3f, 0.6f, 0.95f, 1});

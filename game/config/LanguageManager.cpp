@@ -1,6 +1,7 @@
 #include "game/config/LanguageManager.h"
 
 #include "engine/Core/Log.h"
+#include "engine/UI/Font.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/config/GameConfig.h"
 #include "game/core/EventDispatcher.h"
@@ -35,6 +36,12 @@ int LanguageManager::IndexOf(std::string_view code) {
 }
 
 void LanguageManager::ApplySaved() {
+    UseSaved();
+    // The fonts follow: Chinese characters in the language's own forms, shaping by its rules.
+    Engine::UI::Font::SetLanguage(Halvek::Localization::Code());
+}
+
+void LanguageManager::UseSaved() {
     const GameData* data = GameData::TryInstance();
     const int index = data ? data->CurrenLanguage() : 0;
     const std::string code = CodeAt(index);

@@ -9,6 +9,7 @@
 #include "engine/Platform/Input.h"
 #include "engine/Storage/Prefs.h"
 #include "engine/UI/Dropdown.h"
+#include "engine/UI/Font.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Slider.h"
@@ -129,6 +130,7 @@ TEST_F(SettingPopupTest, ChoosingALanguageSwitchesTheOpenScreensTextsAtOnceAndBa
     Engine::Testing::Click(test, popup->openChooseLanguageButton->gameObject());
     Engine::Testing::Click(test, popup->listLanguageItem[1]->gameObject());  // Français
     EXPECT_EQ(title->text(), "RÉGLAGES") << "the hidden main page switched too";
+    EXPECT_EQ(Engine::UI::Font::language(), "fr") << "the fonts follow the language";
     Engine::Testing::Click(test, popup->closeChooseLanguageButton->gameObject());
     test.Step();
     EXPECT_EQ(title->text(), "RÉGLAGES");
@@ -140,6 +142,7 @@ TEST_F(SettingPopupTest, ChoosingALanguageSwitchesTheOpenScreensTextsAtOnceAndBa
     popup->optionLanguage->SetValue(0);  // the drop-down, back to English
     EXPECT_EQ(data->CurrenLanguage(), 0);
     EXPECT_EQ(title->text(), "SETTINGS");
+    EXPECT_EQ(Engine::UI::Font::language(), "en");
     ExpectNoErrors();
     Halvek::Localization::Reset();
 }
