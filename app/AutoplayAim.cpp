@@ -4,12 +4,15 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace Shinebox {
 namespace {
 
 // Patches that face the muzzle less than this (cosine) are seen too edge-on to wash.
 constexpr float kMinFacing = 0.2f;
+// Dirty vertices of a patch tried before the patch counts as out of reach.
+constexpr std::size_t kVertexTries = 4;
 
 }  // namespace
 
@@ -57,28 +60,31 @@ std::optional<DirtPicker::Choice> DirtPicker::Try(
     const Ranked& ranked, const std::vector<glm::vec4>& colors, const glm::mat4& toWorld,
     const std::function<bool(const glm::vec3&)>& reaches) const {
     const Patch& patch = patches_[static_cast<std::size_t>(ranked.patch)];
-    // The dirty vertex nearest the patch's middle.
-    int best = -1;
-    float bestDistance = 0.0f;
+    // The patch's dirty vertices, nearest its middle first: the middle is tried first, and when
+    // the stream cannot reach it (a fold, a part in front), a few others spread over the patch,
+    // as a player sweeps a patch from its edge.
+    std::vector<std::pair<float, int>> dirty;
     for (int i : patch.vertices) {
-        if (!IsDirty(colors[static_cast<std::size_t>(i)])) {
-            continue;
-        }
-        const float d = glm::distance(vertices_[static_cast<std::size_t>(i)], patch.centre);
-        if (best < 0 || d < bestDistance) {
-            best = i;
-            bestDistance = d;
+        if (IsDirty(colors[static_cast<std::size_t>(i)])) {
+            dirty.emplace_back(glm::distance(vertices_[static_cast<std::size_t>(i)], patch.centre),
+                               i);
         }
     }
-    if (best < 0) {
+    if (dirty.empty()) {
         return std::nullopt;
     }
-    const glm::vec3 world =
-        glm::vec3(toWorld * glm::vec4(vertices_[static_cast<std::size_t>(best)], 1.0f));
-    if (!reaches(world)) {
-        return std::nullopt;
+    std::sort(dirty.begin(), dirty.end());
+    const std::size_t stride = std::max<std::size_t>(1, dirty.size() / kVertexTries);
+    for (std::size_t k = 0, tried = 0; k < dirty.size() && tried < kVertexTries;
+         k += stride, ++tried) {
+        const int vertex = dirty[k].second;
+        const glm::vec3 world =
+            glm::vec3(toWorld * glm::vec4(vertices_[static_cast<std::size_t>(vertex)], 1.0f));
+        if (reaches(world)) {
+            return Choice{ranked.patch, vertex, world, ranked.dirty, ranked.score};
+        }
     }
-    return Choice{ranked.patch, best, world, ranked.dirty, ranked.score};
+    return std::nullopt;
 }
 
 std::optional<DirtPicker::Choice> DirtPicker::Pick(

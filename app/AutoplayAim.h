@@ -13,7 +13,8 @@ namespace Shinebox {
 // radius wide (the patches); each pick counts the dirty vertices of every patch (green 0.8 or
 // less, the cleaner's rule for not clean) and weighs them by how squarely the patch faces the
 // muzzle, walks the patches from the best down and takes the first that the caller's ray test
-// says the stream reaches, aiming at its dirty vertex nearest the patch's middle. Patches seen
+// says the stream reaches, aiming at its dirty vertex nearest the patch's middle (or, when that
+// one is hidden, at one of a few others spread over the patch). Patches seen
 // edge-on or from behind are skipped.
 class DirtPicker {
 public:

@@ -71,6 +71,37 @@ TEST(DirtPicker, PicksTheDirtiestPatchFacingTheMuzzleThatTheStreamReaches) {
     ASSERT_TRUE(choice);
     EXPECT_LT(choice->world.y, 2.5f);
 
+    // Where every patch's middle is hidden (a fold, a part in front) but its edge is not, the
+    // edge is aimed at rather than nothing: the stream would stall with dirt in reach.
+    std::vector<float> fromMiddle(sphere.vertices.size(), 0.0f);
+    for (int patch = 0; patch < picker.patchCount(); ++patch) {
+        const std::vector<int>& members = picker.PatchVertices(patch);
+        glm::vec3 middle(0.0f);
+        for (int i : members) {
+            middle += sphere.vertices[static_cast<std::size_t>(i)];
+        }
+        middle /= static_cast<float>(members.size());
+        for (int i : members) {
+            fromMiddle[static_cast<std::size_t>(i)] =
+                glm::distance(sphere.vertices[static_cast<std::size_t>(i)], middle);
+        }
+    }
+    const auto edgesOnly = [&](const glm::vec3& p) {
+        const glm::vec3 local = (p - glm::vec3(0, 2.5f, 0)) / 2.0f;
+        std::size_t nearest = 0;
+        for (std::size_t i = 1; i < sphere.vertices.size(); ++i) {
+            if (glm::distance(sphere.vertices[i], local) <
+                glm::distance(sphere.vertices[nearest], local)) {
+                nearest = i;
+            }
+        }
+        return fromMiddle[nearest] > 0.15f;
+    };
+    std::fill(colors.begin(), colors.end(), kRed);
+    choice = picker.Pick(colors, toWorld, kMuzzle, edgesOnly);
+    ASSERT_TRUE(choice);
+    EXPECT_TRUE(edgesOnly(choice->world));
+
     // A green of exactly 0.8 is still dirt; nothing reachable, or nothing dirty: no choice.
     std::fill(colors.begin(), colors.end(), kGreen);
     EXPECT_FALSE(picker.Pick(colors, toWorld, kMuzzle, kEverywhere));
