@@ -13,6 +13,8 @@
 #include "engine/Core/Resources.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/World.h"
+#include "engine/Render/Mesh.h"
+#include "engine/Render/MeshFilter.h"
 #include "engine/UI/RectTransform.h"
 #include "game/Canvas/BaseUI.h"
 #include "game/Canvas/CanvasManager.h"
@@ -21,6 +23,7 @@
 #include "game/Canvas/eUIName.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/core/EventDispatcher.h"
+#include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/home/AddItemEffectManager.h"
 #include "game/home/CurrencyManager.h"
@@ -53,6 +56,28 @@ const std::map<std::string, std::function<UIArgs()>, std::less<>>& DefaultArgume
         return rows;
     }();
     return table;
+}
+
+// Washes the level's item through the cleaner everywhere above the lowest 40 % of its height,
+// as a stream would, stopping short of the level's end.
+bool WashMostOfItem() {
+    Cleaner* washer = Cleaner::TryInstance();
+    Engine::GameObject* item = washer ? washer->taregtObject.Get() : nullptr;
+    Engine::MeshFilter* filter =
+        item ? item->GetComponentInChildren<Engine::MeshFilter>() : nullptr;
+    if (!filter || !filter->mesh()) {
+        return false;
+    }
+    const std::vector<glm::vec3>& vertices = filter->mesh()->vertices();
+    const Engine::Bounds bounds = filter->mesh()->bounds();
+    const float cut = bounds.min().y + bounds.size().y * 0.4f;
+    for (std::size_t i = 0; i < vertices.size(); i += 7) {
+        if (vertices[i].y > cut && Cleaner::CleanLevel() < 0.95f) {
+            washer->ColorVertecis(filter->transform()->TransformPoint(vertices[i]));
+        }
+    }
+    washer->CheckDoneCountdownWin();
+    return true;
 }
 
 // The currency bar of the shown screens, or a new one over every screen.
@@ -134,6 +159,9 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
                  [](CanvasManager& registry) {
                      return registry.Push(eUIName::Setting, {true}) != nullptr;
                  }},
+                // The level with its item washed but for its lowest part (as a player leaves it
+                // near the end), the gun put down: for the remaining-dirt hint.
+                {"LevelNearlyClean", [](CanvasManager& /*registry*/) { return WashMostOfItem(); }},
                 // The settings popup of the level screen on its page of the player's options.
                 {"SettingOptions",
                  [](CanvasManager& registry) {

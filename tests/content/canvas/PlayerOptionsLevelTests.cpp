@@ -9,6 +9,7 @@
 #include "engine/Render/Material.h"
 #include "engine/Render/MeshRenderer.h"
 #include "engine/Storage/Prefs.h"
+#include "game/gameplay/DirtHighlight.h"
 #include "game/gameplay/GameplayMenu.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/Stars.h"
@@ -34,6 +35,20 @@ protected:
     // Screen points (pixels of the 540 x 960 test screen) on the touch panel.
     static constexpr glm::vec2 kFrom{270.0f, 600.0f};
     static constexpr glm::vec2 kTo{400.0f, 520.0f};
+
+    // The washable materials the level's item shows now.
+    static std::vector<Engine::Material*> Washable() {
+        std::vector<Engine::Material*> found;
+        Engine::GameObject* item = Cleaner::Instance()->taregtObject.Get();
+        for (auto* renderer : item->GetComponentsInChildren<Engine::MeshRenderer>()) {
+            for (const auto& material : renderer->materials()) {
+                if (material && material->kind == Engine::MaterialKind::Washable) {
+                    found.push_back(material.get());
+                }
+            }
+        }
+        return found;
+    }
 
     // Moves the held pointer from `from` to `to` over ten frames.
     void MoveHeld(glm::vec2 from, glm::vec2 to) {
@@ -78,26 +93,61 @@ TEST_F(PlayerOptionsLevelTest, ReducedMotionStillsTheCameraAtOnceAndDropsTheBurs
 }
 
 TEST_F(PlayerOptionsLevelTest, TexturedDirtTurnsTheItemsGrainOnAndOffAtOnce) {
-    auto washable = [] {
-        std::vector<Engine::Material*> found;
-        Engine::GameObject* item = Cleaner::Instance()->taregtObject.Get();
-        for (auto* renderer : item->GetComponentsInChildren<Engine::MeshRenderer>()) {
-            for (const auto& material : renderer->materials()) {
-                if (material && material->kind == Engine::MaterialKind::Washable) {
-                    found.push_back(material.get());
-                }
-            }
-        }
-        return found;
-    };
-    ASSERT_FALSE(washable().empty()) << "the level's item shows its dirty look";
+    ASSERT_FALSE(Washable().empty()) << "the level's item shows its dirty look";
     for (const bool on : {true, false}) {
         PlayerOptions::Set(Option::DirtTexture, on);
         test.Step();
-        for (const Engine::Material* material : washable()) {
+        for (const Engine::Material* material : Washable()) {
             EXPECT_FLOAT_EQ(material->grimeGrain, on ? 1.0f : 0.0f) << material->name;
         }
     }
+}
+
+TEST_F(PlayerOptionsLevelTest, NearTheEndTheDirtLeftGlowsAfterAFewIdleSeconds) {
+    auto* hint = Engine::FindObjectOfType<DirtHighlight>();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_FALSE(Washable().empty());
+    const float threshold = GameManager::LevelRecord()->cleanPercent;
+    auto glowing = [&] {
+        const float glow = hint->glow();
+        for (const Engine::Material* material : Washable()) {
+            EXPECT_FLOAT_EQ(material->grimeGlow, glow) << material->name;
+        }
+        return glow;
+    };
+    // Half clean: never, however long the player waits; off, neither.
+    Cleaner::clean = threshold - 0.5f;
+    PlayerOptions::Set(Option::ShowRemainingDirt, true);
+    test.RunFor(5.0);
+    EXPECT_EQ(glowing(), 0.0f);
+    Cleaner::clean = threshold - 0.2f;  // the clean level 0.8: nearly done
+    PlayerOptions::Set(Option::ShowRemainingDirt, false);
+    test.RunFor(5.0);
+    EXPECT_EQ(glowing(), 0.0f);
+
+    PlayerOptions::Set(Option::ShowRemainingDirt, true);
+    test.RunFor(DirtHighlight::kIdleSeconds - 0.1);
+    EXPECT_EQ(glowing(), 0.0f);
+    test.RunFor(0.2);
+    EXPECT_GT(glowing(), 0.0f) << "idle long enough: the glow rises";
+    test.RunFor(DirtHighlight::kGlowSeconds * 0.5 - 0.1);
+    EXPECT_GT(glowing(), 0.9f) << "at its height halfway";
+    test.RunFor(DirtHighlight::kGlowSeconds * 0.5 + 0.1);
+    EXPECT_EQ(glowing(), 0.0f) << "brief: gone again";
+
+    // A press stops a glow at once and the wait starts over from the release.
+    test.RunFor(DirtHighlight::kIdleSeconds + 0.5);
+    ASSERT_GT(glowing(), 0.0f);
+    Engine::Testing::Drag(test, kFrom, kTo, 4, 0, false);
+    EXPECT_EQ(glowing(), 0.0f);
+    test.RunFor(5.0);
+    EXPECT_EQ(glowing(), 0.0f) << "not while the finger is down";
+    Engine::Input::PointerUp(0, kTo);
+    Cleaner::clean = threshold - 0.2f;  // the spray measured the item afresh
+    test.RunFor(DirtHighlight::kIdleSeconds - 0.1);
+    EXPECT_EQ(glowing(), 0.0f);
+    test.RunFor(0.2);
+    EXPECT_GT(glowing(), 0.0f);
 }
 
 TEST_F(PlayerOptionsLevelTest, WithFullMotionTheWinBurstsIntoConfetti) {
