@@ -105,6 +105,32 @@ TEST(FontTest, AtlasGrowsKeepingEarlierGlyphs) {
     EXPECT_EQ(face.GetGlyph(U'A').atlasY, first.atlasY);
 }
 
+TEST(FontTest, AFullAtlasStartsAfreshAndFacesRasteriseAgain) {
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    FontFace& small = Font::Default()->Face(20);
+    small.GetGlyph(U'x');
+    FontFace& huge = Font::Default()->Face(512);
+    const std::uint64_t epoch = atlas.epoch();
+    for (char32_t c = U'A'; c <= U'z' && atlas.epoch() == epoch; ++c) {
+        huge.GetGlyph(c);
+    }
+    ASSERT_GT(atlas.epoch(), epoch) << "the atlas never filled";
+    EXPECT_EQ(atlas.height(), 4096);
+    // A face's glyphs from before are placed again, inside the fresh atlas.
+    const Glyph& x = small.GetGlyph(U'x');
+    EXPECT_EQ(small.glyphCount(), 1u);
+    EXPECT_GT(x.width, 0);
+    EXPECT_LE(x.atlasY + x.height, atlas.height());
+    int ink = 0;
+    const auto& pixels = atlas.texture()->pixels();
+    for (int y = x.atlasY; y < x.atlasY + x.height; ++y) {
+        for (int col = x.atlasX; col < x.atlasX + x.width; ++col) {
+            ink += pixels[(static_cast<std::size_t>(y) * atlas.width() + col) * 4 + 3] > 0;
+        }
+    }
+    EXPECT_GT(ink, x.width * x.height / 5);
+}
+
 TEST(FontTest, EveryScriptDrawsFromTheGameFontsAlone) {
     // The language names of the catalogue are always in the built-in fonts; no system font helps.
     Font::UseSystemFonts(false);
