@@ -39,7 +39,7 @@ float Wave(float seconds, float period) {
 // the side facing the gun along a ten-second path of hit points found by ray casts.
 struct CleanerFrameScene {
     explicit CleanerFrameScene(float scale) {
-        const Content::ItemAssets& assets = Content::GetItemAssets(kLevel);
+        const Content::ItemAssetsRef assets = Content::GetItemAssets(kLevel);
         // The level's record with a threshold no paint reaches, so every frame paints and
         // measures and none ends the pass.
         auto levels = std::make_shared<ItemCollectionData>(*Content::LevelCatalogue());
@@ -59,7 +59,7 @@ struct CleanerFrameScene {
         cleaner->SetupTargetObject();
         mesh = item->GetComponent<Engine::MeshFilter>()->mesh();
 
-        height = assets.model.height * scale;
+        height = assets->model.height * scale;
         const glm::vec3 gun(0.0f, 0.5f * height, -4.0f * height);
         for (int f = 0; f < kPathFrames; ++f) {
             const float t = kFrameSeconds * static_cast<float>(f);

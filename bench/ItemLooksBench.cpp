@@ -72,11 +72,11 @@ BENCHMARK(WashInstantiate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // built then (once per item; later copies share it).
 void ItemColliderFirstRay(benchmark::State& state) {
     Engine::Testing::TestWorld test;
-    const Content::ItemAssets& assets = Content::GetItemAssets(kLevels[state.range(0)]);
+    const Content::ItemAssetsRef assets = Content::GetItemAssets(kLevels[state.range(0)]);
     for (auto _ : state) {
         state.PauseTiming();
         Engine::GameObject* item = Engine::GameObject::Create("Item");
-        auto shape = std::make_shared<Engine::Mesh>(*assets.model.mesh);
+        auto shape = std::make_shared<Engine::Mesh>(*assets->model.mesh);
         item->AddComponent<Engine::MeshCollider>()->SetSharedMesh(shape);
         state.ResumeTiming();
         const auto hit = Engine::Physics::Raycast({0.0f, 0.5f, -5.0f}, {0.0f, 0.0f, 1.0f});

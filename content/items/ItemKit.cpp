@@ -102,7 +102,9 @@ glm::vec3 Hex(unsigned rgb) {
 }
 
 float EdgeFor(float height, int detail) {
-    const float factor = detail <= 0 ? 0.5f : static_cast<float>(std::min(detail, 4));
+    const float factor = detail < 0    ? 0.25f
+                         : detail == 0 ? 0.5f
+                                       : static_cast<float>(std::min(detail, 4));
     // About 55 vertex rows over the height of an item at detail 1.
     return height / 55.0f / factor;
 }

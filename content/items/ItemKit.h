@@ -50,7 +50,7 @@ Curve2 Join(Curve2 a, const Curve2& b);
 // sRGB-ish hex colour helper: Hex(0xRRGGBB).
 glm::vec3 Hex(unsigned rgb);
 
-// Vertex spacing for a model of the given size class at a detail level.
+// Vertex spacing for a model of the given size class at a detail level (below 0: shelf models).
 float EdgeFor(float height, int detail);
 
 }  // namespace Content

@@ -53,9 +53,10 @@ struct ItemPlanEntry {
 // The 40 levels' items, in level order (index 0..39).
 const std::vector<ItemPlanEntry>& ItemPlan();
 
-// Builds the item for `key` (a key of ItemPlan()); `detail` 0 is coarse, 1 normal, 2 and up
-// finer. Deterministic: the same key and detail give the same mesh. Throws
-// std::invalid_argument for an unknown key.
+// Builds the item for `key` (a key of ItemPlan()); `detail` kShelfDetail is for shelves (vertices
+// four times as far apart as at 1), 0 coarse, 1 normal, 2 and up finer. Deterministic: the same key
+// and detail give the same mesh. Throws std::invalid_argument for an unknown key.
+inline constexpr int kShelfDetail = -1;
 ItemModel BuildItemModel(std::string_view key, int detail = 1);
 // The item of level `levelIndex`; throws std::out_of_range outside 0..39.
 ItemModel BuildItemModel(int levelIndex, int detail = 1);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "content/config/Catalogues.h"
@@ -16,6 +17,7 @@
 #include "engine/Render/Mesh.h"
 #include "engine/Render/MeshFilter.h"
 #include "engine/Render/MeshRenderer.h"
+#include "game/home/CabinetCollection.h"
 #include "game/home/SetItemColor.h"
 
 namespace Content {
@@ -30,9 +32,63 @@ void CheckIndex(int levelIndex) {
     }
 }
 
-std::array<std::unique_ptr<ItemAssets>, kLevelCount>& AssetCache() {
-    static std::array<std::unique_ptr<ItemAssets>, kLevelCount> cache;
+// Built models of one detail: the `capacity` most recently used ones held (most recent first),
+// and every one still alive (held by an object showing it) found again instead of rebuilt.
+struct ModelCache {
+    int detail;
+    std::size_t capacity;
+    std::list<ItemAssetsRef> entries;
+    std::array<std::weak_ptr<const ItemAssets>, kLevelCount> alive;  // kept by objects' meshes
+};
+
+ModelCache& FullModels() {
+    static ModelCache cache{1, kFullModelCacheSize, {}, {}};
     return cache;
+}
+
+ModelCache& ShelfModels() {
+    static ModelCache cache{kShelfDetail, kShelfModelCacheSize, {}, {}};
+    return cache;
+}
+
+void Hold(ModelCache& cache, ItemAssetsRef assets) {
+    cache.entries.push_front(std::move(assets));
+    if (cache.entries.size() > cache.capacity) {
+        cache.entries.pop_back();
+    }
+}
+
+// The looks of every item built so far, kept for the process (the level records hold them too).
+std::array<std::optional<ItemLookSet>, kLevelCount>& Looks() {
+    static std::array<std::optional<ItemLookSet>, kLevelCount> looks;
+    return looks;
+}
+
+ItemAssetsRef Lookup(ModelCache& cache, int levelIndex) {
+    CheckIndex(levelIndex);
+    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
+        if ((*it)->levelIndex == levelIndex) {
+            cache.entries.splice(cache.entries.begin(), cache.entries, it);
+            return cache.entries.front();
+        }
+    }
+    if (ItemAssetsRef shown = cache.alive[static_cast<std::size_t>(levelIndex)].lock()) {
+        Hold(cache, shown);
+        return shown;
+    }
+    auto assets = std::make_shared<ItemAssets>();
+    assets->levelIndex = levelIndex;
+    assets->key = ItemPlan()[static_cast<std::size_t>(levelIndex)].key;
+    assets->model = BuildItemModel(levelIndex, cache.detail);
+    std::optional<ItemLookSet>& looks = Looks()[static_cast<std::size_t>(levelIndex)];
+    if (!looks) {
+        looks = BuildItemLooks(assets->model.surfaces, assets->key);
+        SetLevelLooks(levelIndex, *looks);
+    }
+    assets->looks = *looks;
+    cache.alive[static_cast<std::size_t>(levelIndex)] = assets;
+    Hold(cache, assets);
+    return assets;
 }
 
 void SetLayerRecursively(Engine::GameObject& object, int layer) {
@@ -40,6 +96,12 @@ void SetLayerRecursively(Engine::GameObject& object, int layer) {
     for (int i = 0; i < object.childObjectCount(); ++i) {
         SetLayerRecursively(*object.childObject(i), layer);
     }
+}
+
+// The model's mesh as its objects hold it: holding it keeps the whole model alive, so the cache
+// finds a model some object still shows instead of building it again.
+std::shared_ptr<Engine::Mesh> SharedMesh(const ItemAssetsRef& assets) {
+    return std::shared_ptr<Engine::Mesh>(assets, assets->model.mesh.get());
 }
 
 // The item's mesh and the look it starts with, on `root`.
@@ -72,51 +134,53 @@ SetItemColor* AddLooks(Engine::GameObject& root, const SetItemColorPreset& prese
     return looks;
 }
 
-using Builder = void (*)(Engine::GameObject& root, const ItemAssets& assets,
+using Builder = void (*)(Engine::GameObject& root, const ItemAssetsRef& model,
                          const SetItemColorPreset& preset);
 
-void BuildWash(Engine::GameObject& root, const ItemAssets& assets,
+void BuildWash(Engine::GameObject& root, const ItemAssetsRef& model,
                const SetItemColorPreset& preset) {
+    const ItemAssets& assets = *model;
     root.transform()->SetLocalScale(glm::vec3(WashItemScale(assets.levelIndex)));
     // A copy: the cleaner paints this object's colours and no other object's.
     AddItemMesh(root, std::make_shared<Engine::Mesh>(*assets.model.mesh), assets.looks.dirty, true);
     root.SetTag(std::string(kToCleanTag));
     // The shape is the same for every copy, so all of them share one triangle tree.
-    root.AddComponent<Engine::MeshCollider>()->SetSharedMesh(assets.model.mesh);
+    root.AddComponent<Engine::MeshCollider>()->SetSharedMesh(SharedMesh(model));
     AddLooks(root, preset, AddSparkles(root, assets));
 }
 
-void BuildShelf(Engine::GameObject& root, const ItemAssets& assets,
+// A decoration piece in a room, or a shelf item when `model` is the shelf model.
+void BuildShelf(Engine::GameObject& root, const ItemAssetsRef& model,
                 const SetItemColorPreset& preset) {
-    AddItemMesh(root, assets.model.mesh, assets.looks.plain, true);
-    AddLooks(root, preset, AddSparkles(root, assets));
+    AddItemMesh(root, SharedMesh(model), model->looks.plain, true);
+    AddLooks(root, preset, AddSparkles(root, *model));
 }
 
-void BuildPreview(Engine::GameObject& root, const ItemAssets& assets,
+void BuildPreview(Engine::GameObject& root, const ItemAssetsRef& model,
                   const SetItemColorPreset& preset) {
     // A copy, so a popup may show washing progress in its colours.
-    AddItemMesh(root, std::make_shared<Engine::Mesh>(*assets.model.mesh), assets.looks.plain,
+    AddItemMesh(root, std::make_shared<Engine::Mesh>(*model->model.mesh), model->looks.plain,
                 false);
     AddLooks(root, preset, nullptr);
     SetLayerRecursively(root, kItemPreviewLayer);
 }
 
-void BuildAuction(Engine::GameObject& root, const ItemAssets& assets,
+void BuildAuction(Engine::GameObject& root, const ItemAssetsRef& model,
                   const SetItemColorPreset& preset) {
-    AddItemMesh(root, assets.model.mesh, assets.looks.plain, false);
+    AddItemMesh(root, SharedMesh(model), model->looks.plain, false);
     AddLooks(root, preset, nullptr);
     SetLayerRecursively(root, kAuctionPreviewLayer);
 }
 
 Engine::PrefabRef MakeTemplate(int levelIndex, const std::string& name, bool setStartColor,
-                               Builder builder) {
+                               Builder builder, ItemAssetsRef (*assets)(int) = GetItemAssets) {
     auto preset = std::make_shared<SetItemColorPreset>();
     preset->setStartColor = setStartColor;
     preset->id = levelIndex;
     auto prefab = std::make_shared<Engine::Prefab>();
     prefab->name = name;
-    prefab->build = [levelIndex, preset, builder](Engine::GameObject& root) {
-        builder(root, GetItemAssets(levelIndex), *preset);
+    prefab->build = [levelIndex, preset, builder, assets](Engine::GameObject& root) {
+        builder(root, assets(levelIndex), *preset);
     };
     Engine::PrefabRef ref = prefab;
     SetItemColor::AttachPreset(ref, preset);
@@ -127,7 +191,8 @@ ItemTemplateSet MakeTemplates(int levelIndex) {
     const std::string& key = ItemPlan()[static_cast<std::size_t>(levelIndex)].key;
     ItemTemplateSet set;
     set.wash = MakeTemplate(levelIndex, key, false, BuildWash);
-    set.obj = MakeTemplate(levelIndex, key + " (shelf)", true, BuildShelf);
+    set.obj = MakeTemplate(levelIndex, key + " (room)", true, BuildShelf);
+    set.shelf = MakeTemplate(levelIndex, key + " (shelf)", true, BuildShelf, GetShelfItemAssets);
     set.ui = MakeTemplate(levelIndex, key + " (preview)", true, BuildPreview);
     set.auction = MakeTemplate(levelIndex, key + " (auction)", true, BuildAuction);
     return set;
@@ -135,19 +200,17 @@ ItemTemplateSet MakeTemplates(int levelIndex) {
 
 }  // namespace
 
-const ItemAssets& GetItemAssets(int levelIndex) {
-    CheckIndex(levelIndex);
-    std::unique_ptr<ItemAssets>& slot = AssetCache()[static_cast<std::size_t>(levelIndex)];
-    if (!slot) {
-        auto assets = std::make_unique<ItemAssets>();
-        assets->levelIndex = levelIndex;
-        assets->key = ItemPlan()[static_cast<std::size_t>(levelIndex)].key;
-        assets->model = BuildItemModel(levelIndex);
-        assets->looks = BuildItemLooks(assets->model.surfaces, assets->key);
-        slot = std::move(assets);
-        SetLevelLooks(levelIndex, slot->looks);
-    }
-    return *slot;
+ItemAssetsRef GetItemAssets(int levelIndex) {
+    return Lookup(FullModels(), levelIndex);
+}
+
+ItemAssetsRef GetShelfItemAssets(int levelIndex) {
+    return Lookup(ShelfModels(), levelIndex);
+}
+
+void DropItemModels() {
+    FullModels().entries.clear();
+    ShelfModels().entries.clear();
 }
 
 float WashItemScaleFor(const Engine::Bounds& modelBounds, bool bigItem) {
@@ -159,13 +222,16 @@ float WashItemScaleFor(const Engine::Bounds& modelBounds, bool bigItem) {
 }
 
 float WashItemScale(int levelIndex) {
-    return WashItemScaleFor(GetItemAssets(levelIndex).model.mesh->bounds(),
+    return WashItemScaleFor(GetItemAssets(levelIndex)->model.mesh->bounds(),
                             ItemPlan()[static_cast<std::size_t>(levelIndex)].big);
 }
 
 bool ItemAssetsBuilt(int levelIndex) {
     CheckIndex(levelIndex);
-    return AssetCache()[static_cast<std::size_t>(levelIndex)] != nullptr;
+    const auto& entries = FullModels().entries;
+    return std::any_of(entries.begin(), entries.end(), [levelIndex](const ItemAssetsRef& assets) {
+        return assets->levelIndex == levelIndex;
+    });
 }
 
 const ItemTemplateSet& GetItemTemplates(int levelIndex) {
@@ -190,13 +256,23 @@ void RegisterItemTemplates() {
         const ItemTemplateSet& set = GetItemTemplates(i);
         const std::string& key = plan[static_cast<std::size_t>(i)].key;
         const std::pair<const char*, const Engine::PrefabRef*> kinds[] = {
-            {"wash", &set.wash}, {"obj", &set.obj}, {"ui", &set.ui}, {"auction", &set.auction}};
+            {"wash", &set.wash},
+            {"obj", &set.obj},
+            {"shelf", &set.shelf},
+            {"ui", &set.ui},
+            {"auction", &set.auction}};
         for (const auto& [kind, prefab] : kinds) {
             // Loaded as Resources::Load<Engine::Prefab>; nobody changes a template.
             Engine::Resources::Register(ItemTemplatePath(key, kind),
                                         std::const_pointer_cast<Engine::Prefab>(*prefab));
         }
     }
+    CabinetCollection::shelfTemplate = [](int itemId) -> Engine::PrefabRef {
+        if (itemId < 0 || itemId >= kLevelCount) {
+            return nullptr;
+        }
+        return GetItemTemplates(itemId).shelf;
+    };
 }
 
 }  // namespace Content

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,22 +18,37 @@ struct ItemAssets {
     ItemModel model;
     ItemLookSet looks;
 };
+using ItemAssetsRef = std::shared_ptr<const ItemAssets>;
 
-// The assets of level `levelIndex`'s item, built on the first call for that level (a few tens of
-// milliseconds) and kept for the process; the build also fills the level record's five material
-// lists in LevelCatalogue(). Throws std::out_of_range outside 0..39. Main thread only.
-const ItemAssets& GetItemAssets(int levelIndex);
-// Whether GetItemAssets has built that level's item yet.
+// How many items' full models the cache keeps (the level being played, the next one, and one
+// more for a preview of an older item); older ones are dropped, least recently used first, and
+// built again when asked for. Objects made from a dropped model keep their mesh while they live.
+inline constexpr int kFullModelCacheSize = 3;
+// How many items' shelf models the cache keeps: every slot of the cabinets, with room to spare.
+inline constexpr int kShelfModelCacheSize = 24;
+
+// The assets of level `levelIndex`'s item at full detail, built when the cache does not hold them
+// (a few tens of milliseconds). The looks are built once per item and kept for the process; their
+// build also fills the level record's five material lists in LevelCatalogue(). A rebuild gives
+// the same mesh, bit for bit. Throws std::out_of_range outside 0..39. Main thread only.
+ItemAssetsRef GetItemAssets(int levelIndex);
+// The same item as a lighter model for shelves (coarser sampling of the same shapes: about a
+// quarter of the triangles, the same look at shelf size), with the same looks.
+ItemAssetsRef GetShelfItemAssets(int levelIndex);
+// Whether the cache holds that level's full model now.
 bool ItemAssetsBuilt(int levelIndex);
+// Drops every cached model (the looks stay): objects alive keep theirs. For tests and benchmarks.
+void DropItemModels();
 
-// The four object templates of a level's item. Getting them is cheap; making an object from any
-// of them builds the item's assets first.
+// The object templates of a level's item. Getting them is cheap; making an object from any of
+// them builds the item's assets first.
 //   wash     the washable item for the turntable: its own copy of the mesh (the cleaner paints
 //            its colours), the dirty look, a SetItemColor that keeps it (the washing code
 //            switches looks), a MeshCollider of the item's shape, a "Sparkles" child (a
 //            hidden particle effect that plays while shown); tagged "ToClean".
-//   obj      the shelf item: the shared mesh, a SetItemColor showing the player's progress, a
-//            "Sparkles" child.
+//   obj      the item in a room (a decoration piece): the shared full mesh, a SetItemColor
+//            showing the player's progress, a "Sparkles" child.
+//   shelf    the same with the shared shelf model (GetShelfItemAssets): what the cabinets show.
 //   ui       the popup preview: its own copy of the mesh (a popup may paint it), a SetItemColor,
 //            every object on kItemPreviewLayer.
 //   auction  the auction-room preview: the shared mesh, a SetItemColor, on kAuctionPreviewLayer.
@@ -40,6 +56,7 @@ bool ItemAssetsBuilt(int levelIndex);
 struct ItemTemplateSet {
     Engine::PrefabRef wash;
     Engine::PrefabRef obj;
+    Engine::PrefabRef shelf;
     Engine::PrefabRef ui;
     Engine::PrefabRef auction;
 };
@@ -65,9 +82,10 @@ inline constexpr std::string_view kToCleanTag = "ToClean";
 constexpr int kItemPreviewLayer = 30;
 constexpr int kAuctionPreviewLayer = 29;
 
-// "items/<key>/<kind>", kind one of "wash", "obj", "ui", "auction".
+// "items/<key>/<kind>", kind one of "wash", "obj", "shelf", "ui", "auction".
 std::string ItemTemplatePath(std::string_view key, std::string_view kind);
-// Registers every level's four templates as prefabs in Resources under ItemTemplatePath.
+// Registers every level's templates as prefabs in Resources under ItemTemplatePath, and points
+// the cabinets' shelves at the shelf templates (CabinetCollection::shelfTemplate).
 void RegisterItemTemplates();
 
 }  // namespace Content

@@ -947,6 +947,14 @@ std::shared_ptr<Engine::Mesh> MeshBuilder::Build(const std::string& name) const 
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec2> uv;
     std::vector<std::vector<std::uint32_t>> triangles;
+    // Sized exactly: the mesh may live for the whole run.
+    std::size_t total = 0;
+    for (const MeshPart& slot : slots_) {
+        total += slot.positions.size();
+    }
+    positions.reserve(total);
+    normals.reserve(total);
+    uv.reserve(total);
     for (const MeshPart& slot : slots_) {
         const auto base = static_cast<std::uint32_t>(positions.size());
         positions.insert(positions.end(), slot.positions.begin(), slot.positions.end());

@@ -10,11 +10,13 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Resources.h"
 #include "engine/Core/Transform.h"
+#include "engine/Physics/MeshCollider.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/MeshFilter.h"
 #include "engine/Render/MeshRenderer.h"
 #include "engine/Testing/TestWorld.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/home/CabinetCollection.h"
 #include "game/home/SetItemColor.h"
 
 namespace {
@@ -44,8 +46,8 @@ TEST(ItemTemplates, EveryRecordHasItsFourTemplatesAndFiveLooksOfOneMaterialPerPa
         EXPECT_EQ(record.itemAuctionUI, set.auction);
         const std::string& key = Content::ItemPlan()[static_cast<std::size_t>(i)].key;
         for (const auto& [kind, prefab] :
-             {std::pair{"wash", set.wash}, std::pair{"obj", set.obj}, std::pair{"ui", set.ui},
-              std::pair{"auction", set.auction}}) {
+             {std::pair{"wash", set.wash}, std::pair{"obj", set.obj}, std::pair{"shelf", set.shelf},
+              std::pair{"ui", set.ui}, std::pair{"auction", set.auction}}) {
             ASSERT_TRUE(prefab) << kind;
             EXPECT_TRUE(seen.insert(prefab.get()).second) << kind << " is shared";
             EXPECT_EQ(Engine::Resources::Load<Engine::Prefab>(Content::ItemTemplatePath(key, kind)),
@@ -56,10 +58,12 @@ TEST(ItemTemplates, EveryRecordHasItsFourTemplatesAndFiveLooksOfOneMaterialPerPa
             EXPECT_EQ(preset->setStartColor, std::string(kind) != "wash")
                 << "the washable item keeps its dirt until the washing code switches";
         }
+        EXPECT_EQ(CabinetCollection::ShelfTemplate(i), set.shelf)
+            << "the cabinets show shelf models";
 
-        const Content::ItemAssets& assets = Content::GetItemAssets(i);
+        const Content::ItemAssetsRef assets = Content::GetItemAssets(i);
         EXPECT_TRUE(Content::ItemAssetsBuilt(i));
-        const std::size_t parts = static_cast<std::size_t>(assets.model.mesh->subMeshCount());
+        const std::size_t parts = static_cast<std::size_t>(assets->model.mesh->subMeshCount());
         struct List {
             const std::vector<MaterialRef>& materials;
             MaterialKind solidKind;
@@ -73,7 +77,7 @@ TEST(ItemTemplates, EveryRecordHasItsFourTemplatesAndFiveLooksOfOneMaterialPerPa
             ASSERT_EQ(list.materials.size(), parts);
             for (std::size_t p = 0; p < parts; ++p) {
                 ASSERT_TRUE(list.materials[p]);
-                const bool glass = assets.model.surfaces[p].baseColor.a < 1.0f;
+                const bool glass = assets->model.surfaces[p].baseColor.a < 1.0f;
                 if (!glass) {
                     EXPECT_EQ(list.materials[p]->kind, list.solidKind);
                 }
@@ -95,7 +99,7 @@ TEST(ItemTemplates, EachWashableItemPaintsItsOwnMeshWhileShelfItemsShareOne) {
     GameObject* shelfB = Engine::Instantiate(*record.itemObj);
     test.Step();
 
-    const auto shared = Content::GetItemAssets(0).model.mesh;
+    const auto shared = Content::GetItemAssets(0)->model.mesh;
     ASSERT_TRUE(MeshOf(*first) && MeshOf(*second));
     EXPECT_NE(MeshOf(*first), MeshOf(*second));
     EXPECT_NE(MeshOf(*first), shared);
@@ -135,11 +139,83 @@ TEST(ItemTemplates, PreviewsStandOnTheirOwnLayersAndShowTheWonLook) {
     for (const auto* child : popup->transform()->children()) {
         EXPECT_EQ(child->gameObject()->layer(), Content::kItemPreviewLayer);
     }
-    EXPECT_NE(MeshOf(*popup), Content::GetItemAssets(3).model.mesh)
+    EXPECT_NE(MeshOf(*popup), Content::GetItemAssets(3)->model.mesh)
         << "a popup may paint its preview";
-    EXPECT_EQ(MeshOf(*auction), Content::GetItemAssets(3).model.mesh);
+    EXPECT_EQ(MeshOf(*popup)->vertexCount(), Content::GetItemAssets(3)->model.mesh->vertexCount())
+        << "the popup shows the item at full detail";
+    EXPECT_EQ(MeshOf(*auction), Content::GetItemAssets(3)->model.mesh);
     EXPECT_EQ(popup->GetComponent<Engine::MeshRenderer>()->materials(), record.listDoneMat);
     EXPECT_EQ(auction->GetComponent<Engine::MeshRenderer>()->materials(), record.listDoneMat);
+}
+
+struct MeshData {
+    std::vector<glm::vec3> vertices, normals;
+    std::vector<glm::vec2> uv;
+    std::vector<std::vector<std::uint32_t>> triangles;
+    bool operator==(const MeshData&) const = default;
+};
+
+MeshData DataOf(const Engine::Mesh& mesh) {
+    MeshData data{mesh.vertices(), mesh.normals(), mesh.uv(), {}};
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        data.triangles.push_back(mesh.GetTriangles(s));
+    }
+    return data;
+}
+
+TEST(ItemTemplates, TheCacheKeepsFewModelsAndBuildsADroppedOneAgainBitForBit) {
+    Engine::Testing::TestWorld test;
+    Content::BuildCoreServices();
+    test.Step();
+    Content::DropItemModels();
+    MeshData before;
+    std::weak_ptr<const Content::ItemAssets> dropped;
+    std::vector<MaterialRef> looks;
+    {
+        const Content::ItemAssetsRef first = Content::GetItemAssets(0);
+        before = DataOf(*first->model.mesh);
+        dropped = first;
+        looks = first->looks.plain;
+    }
+    GameObject* onTheTable = Engine::Instantiate(*Levels()[0].itemWash);
+    // A model is let go once more other items than the cache keeps were used after it...
+    for (int level = 1; level <= Content::kFullModelCacheSize; ++level) {
+        Content::GetItemAssets(level);
+    }
+    EXPECT_TRUE(Content::ItemAssetsBuilt(1)) << "only the least recently used one goes";
+    EXPECT_FALSE(Content::ItemAssetsBuilt(0));
+    // ...but while an object shows it, it lives and is found again rather than built twice.
+    EXPECT_FALSE(dropped.expired());
+    EXPECT_EQ(Content::GetItemAssets(0), dropped.lock());
+    for (int level = 1; level <= Content::kFullModelCacheSize; ++level) {
+        Content::GetItemAssets(level);
+    }
+    test.world().DestroyImmediate(onTheTable);
+    EXPECT_TRUE(dropped.expired()) << "nothing holds the model any more";
+
+    const Content::ItemAssetsRef again = Content::GetItemAssets(0);
+    EXPECT_TRUE(DataOf(*again->model.mesh) == before) << "a rebuild gives the same mesh";
+    EXPECT_EQ(again->looks.plain, looks) << "the looks are built once and kept";
+}
+
+TEST(ItemTemplates, ShelfModelsAreLighterVersionsOfTheSameItem) {
+    for (int level : {0, 9, 24, 39}) {
+        SCOPED_TRACE(level);
+        const auto full = Content::GetItemAssets(level);
+        const auto shelf = Content::GetShelfItemAssets(level);
+        const Engine::Mesh& a = *full->model.mesh;
+        const Engine::Mesh& b = *shelf->model.mesh;
+        EXPECT_LT(b.triangleCount() * 2, a.triangleCount());
+        EXPECT_EQ(b.subMeshCount(), a.subMeshCount());
+        // The same shape: the same box within a small share of its size.
+        const glm::vec3 size = a.bounds().size();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(b.bounds().min()[axis], a.bounds().min()[axis], 0.05f * size[axis]);
+            EXPECT_NEAR(b.bounds().max()[axis], a.bounds().max()[axis], 0.05f * size[axis]);
+        }
+        EXPECT_EQ(shelf->looks.plain, full->looks.plain);
+        EXPECT_EQ(shelf->looks.done, full->looks.done);
+    }
 }
 
 }  // namespace
