@@ -64,6 +64,12 @@ std::array<std::optional<ItemLookSet>, kLevelCount>& Looks() {
     return looks;
 }
 
+// The bounds of every full model built so far, kept for the process.
+std::array<std::optional<Engine::Bounds>, kLevelCount>& FullBounds() {
+    static std::array<std::optional<Engine::Bounds>, kLevelCount> bounds;
+    return bounds;
+}
+
 ItemAssetsRef Lookup(ModelCache& cache, int levelIndex) {
     CheckIndex(levelIndex);
     for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
@@ -86,6 +92,9 @@ ItemAssetsRef Lookup(ModelCache& cache, int levelIndex) {
         SetLevelLooks(levelIndex, *looks);
     }
     assets->looks = *looks;
+    if (cache.detail == 1) {
+        FullBounds()[static_cast<std::size_t>(levelIndex)] = assets->model.mesh->bounds();
+    }
     cache.alive[static_cast<std::size_t>(levelIndex)] = assets;
     Hold(cache, assets);
     return assets;
@@ -191,7 +200,7 @@ ItemTemplateSet MakeTemplates(int levelIndex) {
     const std::string& key = ItemPlan()[static_cast<std::size_t>(levelIndex)].key;
     ItemTemplateSet set;
     set.wash = MakeTemplate(levelIndex, key, false, BuildWash);
-    set.obj = MakeTemplate(levelIndex, key + " (room)", true, BuildShelf);
+    set.obj = MakeTemplate(levelIndex, key + " (room)", true, BuildShelf, GetShelfItemAssets);
     set.shelf = MakeTemplate(levelIndex, key + " (shelf)", true, BuildShelf, GetShelfItemAssets);
     set.ui = MakeTemplate(levelIndex, key + " (preview)", true, BuildPreview);
     set.auction = MakeTemplate(levelIndex, key + " (auction)", true, BuildAuction);
@@ -221,8 +230,17 @@ float WashItemScaleFor(const Engine::Bounds& modelBounds, bool bigItem) {
     return measure > 0.0f ? kWashItemSize / measure : 1.0f;
 }
 
+const Engine::Bounds& ItemModelBounds(int levelIndex) {
+    CheckIndex(levelIndex);
+    std::optional<Engine::Bounds>& bounds = FullBounds()[static_cast<std::size_t>(levelIndex)];
+    if (!bounds) {
+        GetItemAssets(levelIndex);
+    }
+    return *bounds;
+}
+
 float WashItemScale(int levelIndex) {
-    return WashItemScaleFor(GetItemAssets(levelIndex)->model.mesh->bounds(),
+    return WashItemScaleFor(ItemModelBounds(levelIndex),
                             ItemPlan()[static_cast<std::size_t>(levelIndex)].big);
 }
 

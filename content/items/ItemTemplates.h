@@ -35,6 +35,9 @@ ItemAssetsRef GetItemAssets(int levelIndex);
 // The same item as a lighter model for shelves (coarser sampling of the same shapes: about a
 // quarter of the triangles, the same look at shelf size), with the same looks.
 ItemAssetsRef GetShelfItemAssets(int levelIndex);
+// The bounds of the item's full model (its own space), kept once known: asking builds the model
+// only the first time.
+const Engine::Bounds& ItemModelBounds(int levelIndex);
 // Whether the cache holds that level's full model now.
 bool ItemAssetsBuilt(int levelIndex);
 // Drops every cached model (the looks stay): objects alive keep theirs. For tests and benchmarks.
@@ -46,9 +49,10 @@ void DropItemModels();
 //            its colours), the dirty look, a SetItemColor that keeps it (the washing code
 //            switches looks), a MeshCollider of the item's shape, a "Sparkles" child (a
 //            hidden particle effect that plays while shown); tagged "ToClean".
-//   obj      the item in a room (a decoration piece): the shared full mesh, a SetItemColor
-//            showing the player's progress, a "Sparkles" child.
-//   shelf    the same with the shared shelf model (GetShelfItemAssets): what the cabinets show.
+//   obj      the item in a room (a decoration piece): the shared shelf model
+//            (GetShelfItemAssets), a SetItemColor showing the player's progress, a "Sparkles"
+//            child.
+//   shelf    the same for the cabinets' slots (CabinetCollection::shelfTemplate).
 //   ui       the popup preview: its own copy of the mesh (a popup may paint it), a SetItemColor,
 //            every object on kItemPreviewLayer.
 //   auction  the auction-room preview: the shared mesh, a SetItemColor, on kAuctionPreviewLayer.
@@ -71,7 +75,7 @@ inline constexpr float kWashItemSize = 3.6f;
 inline constexpr float kItemWidthWeight = 0.8f;
 inline constexpr float kBigItemWidthWeight = 0.6f;
 // The uniform scale of level `levelIndex`'s washable item (the wash template's root scale, which
-// the level flow takes as the item's default scale). Builds the item's assets.
+// the level flow takes as the item's default scale), from ItemModelBounds.
 float WashItemScale(int levelIndex);
 // The same rule for a model with these bounds, on the big turntable or the small one.
 float WashItemScaleFor(const Engine::Bounds& modelBounds, bool bigItem);

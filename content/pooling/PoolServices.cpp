@@ -184,8 +184,8 @@ glm::vec3 CavityFor(const RockSpec& shapeInfo) {
             continue;
         }
         const int level = static_cast<int>(i);
-        glm::vec3 item = GetItemAssets(level)->model.mesh->bounds().size() * WashItemScale(level) *
-                         shapeInfo.relicScale;
+        glm::vec3 item =
+            ItemModelBounds(level).size() * WashItemScale(level) * shapeInfo.relicScale;
         if (shapeInfo.holderYaw != 0.0f) {
             std::swap(item.x, item.z);
         }

@@ -99,11 +99,12 @@ TEST(ItemTemplates, EachWashableItemPaintsItsOwnMeshWhileShelfItemsShareOne) {
     GameObject* shelfB = Engine::Instantiate(*record.itemObj);
     test.Step();
 
-    const auto shared = Content::GetItemAssets(0)->model.mesh;
+    const auto full = Content::GetItemAssets(0)->model.mesh;
+    const auto shared = Content::GetShelfItemAssets(0)->model.mesh;
     ASSERT_TRUE(MeshOf(*first) && MeshOf(*second));
     EXPECT_NE(MeshOf(*first), MeshOf(*second));
-    EXPECT_NE(MeshOf(*first), shared);
-    EXPECT_EQ(MeshOf(*first)->vertexCount(), shared->vertexCount());
+    EXPECT_NE(MeshOf(*first), full);
+    EXPECT_EQ(MeshOf(*first)->vertexCount(), full->vertexCount()) << "washed at full detail";
     EXPECT_EQ(MeshOf(*shelfA), shared);
     EXPECT_EQ(MeshOf(*shelfB), shared);
 
@@ -111,6 +112,7 @@ TEST(ItemTemplates, EachWashableItemPaintsItsOwnMeshWhileShelfItemsShareOne) {
     MeshOf(*first)->MutableColors()[0] = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
     MeshOf(*first)->MarkColorsChanged(0, 1);
     EXPECT_EQ(MeshOf(*second)->colors()[0], glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(full->colors()[0], glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(shared->colors()[0], glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
 
     EXPECT_EQ(first->tag(), Content::kToCleanTag);
