@@ -23,6 +23,7 @@
 #include "engine/UI/UiParticles.h"
 #include "game/Canvas/ButtonScaler.h"
 #include "game/Canvas/CanvasManager.h"
+#include "game/Canvas/MirroredLayout.h"
 #include "game/Canvas/PopupAnimatorController.h"
 #include "game/ads/CanvasDetechBanner.h"
 #include "game/gameplay/GameplayMenu.h"
@@ -348,6 +349,8 @@ void BuildGameplayMenu(GameObject& root) {
     RectTransform* controls = UiFactory::CreateElement(safe, "Controls", {0, 0});
     controls->Stretch();
     KeepClearOfBanner(controls);
+    // Left-handed players get the buttons by the other edge.
+    controls->gameObject()->AddComponent<MirroredLayout>();
 
     // --- Top: settings, level, replay, and the bar ---
     Button* settings =

@@ -9,9 +9,13 @@
 #include "engine/Render/Material.h"
 #include "engine/Render/MeshRenderer.h"
 #include "engine/Storage/Prefs.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Slider.h"
+#include "engine/UI/Text.h"
 #include "game/gameplay/DirtHighlight.h"
 #include "game/gameplay/GameplayMenu.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/gameplay/PlayerMovement.h"
 #include "game/gameplay/Stars.h"
 #include "game/rewards/PlayerOptions.h"
 
@@ -148,6 +152,41 @@ TEST_F(PlayerOptionsLevelTest, NearTheEndTheDirtLeftGlowsAfterAFewIdleSeconds) {
     EXPECT_EQ(glowing(), 0.0f);
     test.RunFor(0.2);
     EXPECT_GT(glowing(), 0.0f);
+}
+
+TEST_F(PlayerOptionsLevelTest, LeftHandedMirrorsTheLevelScreensControlsAtOnce) {
+    GameplayMenu* menu = GameplayMenu::Instance();
+    const auto centre = [](Engine::Component* element) {
+        return Engine::Testing::ScreenCenterOf(element->gameObject());
+    };
+    Engine::Component* elements[] = {menu->settingButton.Get(), menu->replayButton.Get(),
+                                     menu->rotateButton.Get(), menu->zoomSlider.Get(),
+                                     menu->currentLevel.Get()};
+    std::vector<glm::vec2> built;
+    for (Engine::Component* element : elements) {
+        built.push_back(centre(element));
+    }
+    ASSERT_LT(built[0].x, 270.0f) << "right-handed: settings at the left";
+    ASSERT_GT(built[2].x, 270.0f) << "right-handed: rotate at the right";
+
+    PlayerOptions::Set(Option::LeftHanded, true);
+    test.Step();
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE(elements[i]->gameObject()->name());
+        EXPECT_NEAR(centre(elements[i]).x, 540.0f - built[i].x, 1.0f) << "mirrored";
+        EXPECT_NEAR(centre(elements[i]).y, built[i].y, 1.0f) << "at the same height";
+    }
+    // The controls work where they are now: the rotate button stops the turntable.
+    const bool turning = GameManager::Instance()->Podium()->autoRotate;
+    Engine::Testing::Click(test, menu->rotateButton->gameObject());
+    EXPECT_NE(GameManager::Instance()->Podium()->autoRotate, turning);
+
+    PlayerOptions::Set(Option::LeftHanded, false);
+    test.Step();
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        EXPECT_NEAR(centre(elements[i]).x, built[i].x, 1e-3f) << "back as built";
+    }
+    ExpectNoErrors();
 }
 
 TEST_F(PlayerOptionsLevelTest, WithFullMotionTheWinBurstsIntoConfetti) {
