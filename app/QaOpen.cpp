@@ -204,7 +204,7 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
                  [](CanvasManager& /*registry*/) {
                      ToastMgr* toasts = ToastMgr::TryInstance();
                      if (toasts) {
-                         toasts->Show("SUCCESS REWARD");
+                         toasts->Show("toast.success_reward_caps");  // "SUCCESS REWARD"
                      }
                      return toasts != nullptr;
                  }},

@@ -26,6 +26,14 @@ using namespace PopupKit;
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.80f, 0.30f, 1.0f};
 constexpr glm::vec4 kInk{0.36f, 0.22f, 0.30f, 1.0f};
+
+// The screen's texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kTitle = "common.auction";
+constexpr const char* kBidder = "auction.bidder";
+constexpr const char* kFree = "common.free";
+constexpr const char* kReveal = "auction.reveal";
+constexpr const char* kSell = "common.sell";
+constexpr const char* kHint = "auction.hint";
 // The bidders' sleeves and skin tones, one per hand.
 constexpr glm::vec4 kSleeves[3] = {
     {0.33f, 0.42f, 0.78f, 1.0f}, {0.80f, 0.34f, 0.44f, 1.0f}, {0.28f, 0.62f, 0.52f, 1.0f}};
@@ -90,8 +98,8 @@ void BuildHand(AuctionPopup& popup, Transform* parent, int i) {
     Rt(coin)->SetAnchoredPosition({-92, 18});
     Text* price = Label(card->transform(), "Price", "???", {190, 100}, 64, kInk);
     Rt(price)->SetAnchoredPosition({34, 18});
-    Text* lot = Label(card->transform(), "Bidder", "BIDDER " + n, {260, 50}, 30,
-                      {0.62f, 0.50f, 0.58f, 1.0f});
+    Text* lot = Label(card->transform(), "Bidder", "", {260, 50}, 30, {0.62f, 0.50f, 0.58f, 1.0f});
+    Translate(lot, kBidder, {n});
     Rt(lot)->SetAnchoredPosition({0, -55});
     RectTransform* coinStart = Element(card->transform(), "CoinStart", {10, 10}, {-92, 18});
 
@@ -102,11 +110,11 @@ void BuildHand(AuctionPopup& popup, Transform* parent, int i) {
         image->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
     }
     GameObject* free = Face(button->transform(), "DealFree", "button_green",
-                            {0.35f, 0.75f, 0.4f, 1.0f}, "FREE", nullptr);
+                            {0.35f, 0.75f, 0.4f, 1.0f}, kFree, nullptr);
     GameObject* ads = Face(button->transform(), "DealAds", "button_blue", {0.3f, 0.55f, 0.9f, 1.0f},
-                           "REVEAL", "ad_video");
+                           kReveal, "ad_video");
     GameObject* sell = Face(button->transform(), "Sell", "button_yellow",
-                            {0.98f, 0.72f, 0.2f, 1.0f}, "SELL", nullptr);
+                            {0.98f, 0.72f, 0.2f, 1.0f}, kSell, nullptr);
 
     popup.listHand.emplace_back(hand);
     popup.listHandStartPos.emplace_back(start);
@@ -134,7 +142,7 @@ void BuildAuctionPopup(GameObject& root) {
                            {0.86f, 0.30f, 0.36f, 1.0f}, {0, 650});
     Image* gavel = Picture(ribbon->transform(), "Icon", {96, 96}, "auction", kWhite);
     Rt(gavel)->SetAnchoredPosition({-220, 6});
-    Text* title = Label(ribbon->transform(), "Title", "AUCTION", {420, 130}, 72, kWhite, true);
+    Text* title = Label(ribbon->transform(), "Title", kTitle, {420, 130}, 72, kWhite, true);
     Rt(title)->SetAnchoredPosition({40, 4});
 
     for (int i = 0; i < AuctionPopup::kOfferCount; ++i) {
@@ -144,8 +152,7 @@ void BuildAuctionPopup(GameObject& root) {
     // The hint over the hands: the first offer is free.
     Image* hint =
         Sliced(content, "TutContent", {760, 150}, "panel", {1.0f, 1.0f, 1.0f, 0.96f}, {0, 20});
-    Text* hintText =
-        Label(hint->transform(), "Text", "Tap FREE to see a bidder's offer!", {700, 120}, 44, kInk);
+    Text* hintText = Label(hint->transform(), "Text", kHint, {700, 120}, 44, kInk);
     hintText->SetRaycastTarget(false);
     hint->SetRaycastTarget(false);
     Image* pointer = Picture(hint->transform(), "Pointer", {120, 120}, "hand_pointer", kWhite);

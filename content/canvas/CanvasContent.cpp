@@ -5,6 +5,7 @@
 #include "content/canvas/GameplayMenuContent.h"
 #include "content/canvas/GiftBoxPopupLayout.h"
 #include "content/canvas/PopupAnimation.h"
+#include "content/canvas/PopupKit.h"
 #include "content/canvas/RareRelicPopupLayout.h"
 #include "content/canvas/RewardPopupLayouts.h"
 #include "content/canvas/SettingPopupLayout.h"
@@ -45,6 +46,10 @@ using Halvek::UIManager::CanvasPrefAssets;
 using Halvek::UIManager::CanvasPrefTable;
 
 constexpr const char* kTemplatePath = "UI/Template";
+
+// The screen's texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kTemplateTitle = "template.title";
+constexpr const char* kOk = "common.ok";
 
 RectTransform* Rt(GameObject* object) {
     return static_cast<RectTransform*>(object->transform());
@@ -102,12 +107,16 @@ void BuildTemplatePopup(GameObject& root) {
     if (auto* panel = content->gameObject()->GetComponent<Image>(); panel && panel->sprite()) {
         panel->SetType(ImageType::Sliced);
     }
-    Text* title = UiFactory::CreateText(content, "Title", "Template", {700, 120}, style);
+    Text* title = UiFactory::CreateText(content, "Title", kTemplateTitle, {700, 120}, style);
     title->SetFontSize(64);
+    PopupKit::Translate(title);
     title->SetAlignment(TextAnchor::MiddleCenter);
     Rt(title->gameObject())->SetAnchoredPosition({0, 200});
 
-    Button* close = UiFactory::CreateButton(content, "Close", "OK", {360, 140}, style);
+    Button* close = UiFactory::CreateButton(content, "Close", kOk, {360, 140}, style);
+    if (Transform* caption = close->transform()->Find("Text")) {
+        PopupKit::Translate(caption->gameObject()->GetComponent<Text>());
+    }
     close->SetTransition(Transition::None);
     Rt(close->gameObject())->SetAnchoredPosition({0, -200});
     close->gameObject()->AddComponent<ButtonScaler>();

@@ -31,9 +31,9 @@ constexpr glm::vec4 kInk{0.36f, 0.22f, 0.40f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.72f, 0.15f, 1.0f};
 
 // The screen's texts, in one place.
-constexpr const char* kTitle = "DAILY REWARD";
-constexpr const char* kClaim = "CLAIM";
-constexpr const char* kNoThanks = "No thanks";
+constexpr const char* kTitle = "daily.title";
+constexpr const char* kClaim = "common.claim";
+constexpr const char* kNoThanks = "common.no_thanks";
 
 const char* IconOf(const Daily::DailyRewardItemConfig& gift) {
     if (gift.Type == Daily::Type::Currency) {

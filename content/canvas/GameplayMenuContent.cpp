@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/canvas/PopupAnimation.h"
+#include "content/canvas/PopupKit.h"
 #include "engine/Animation/AnimationClip.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorController.h"
@@ -36,6 +37,14 @@ namespace {
 using namespace Engine;
 using namespace Engine::UI;
 using Halvek::UIManager::CanvasManager;
+
+// The screen's texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kLevel = "common.level";  // "LEVEL {0}"
+constexpr const char* kNext = "common.next";
+constexpr const char* kDragHammer = "level.drag_hammer";
+constexpr const char* kTapGift = "level.tap_gift";
+constexpr const char* kHoldAndDrag = "level.hold_drag";
+constexpr const char* kAdLoading = "level.ad_loading";
 
 constexpr glm::vec4 kNavy{0.106f, 0.306f, 0.518f, 1.0f};  // the art's glyph outline
 constexpr glm::vec4 kDropShadow{0.04f, 0.18f, 0.33f, 0.35f};
@@ -98,6 +107,7 @@ Text* Label(Transform* parent, const char* name, const char* text, glm::vec2 siz
     label->SetAlignment(TextAnchor::MiddleCenter);
     label->SetColor(glm::vec4(1.0f));
     label->SetRaycastTarget(false);
+    PopupKit::Translate(label);
     auto* outline = label->gameObject()->AddComponent<Outline>();
     outline->SetEffectColor(kNavy);
     outline->SetEffectDistance({fontSize * 0.05f, -fontSize * 0.05f});
@@ -358,7 +368,8 @@ void BuildGameplayMenu(GameObject& root) {
     Place(settings, {0.0f, 1.0f}, {36.0f, -36.0f});
     Button* replay = IconButton(controls, "ReplayButton", {136, 136}, "button_round", "replay", 92);
     Place(replay, {1.0f, 1.0f}, {-36.0f, -36.0f});
-    Text* level = Label(controls, "LevelText", "LEVEL 1", {600, 110}, 78);
+    Text* level = Label(controls, "LevelText", "", {600, 110}, 78);
+    PopupKit::Translate(level, kLevel, {"1"});
     Place(level, {0.5f, 1.0f}, {0.0f, -50.0f});
     const Bar bar = BuildBar(controls);
 
@@ -406,7 +417,7 @@ void BuildGameplayMenu(GameObject& root) {
     CanvasManager::SetFullRect(next->gameObject());
     Rt(next->transform()->Find("Icon")->gameObject())->SetAnchors({1, 0.5f}, {1, 0.5f});
     Rt(next->transform()->Find("Icon")->gameObject())->SetAnchoredPosition({-78.0f, 8.0f});
-    Text* nextText = Label(next->transform(), "Text", "NEXT", {280, 110}, 62);
+    Text* nextText = Label(next->transform(), "Text", kNext, {280, 110}, 62);
     Place(nextText, {0.0f, 0.5f}, {50.0f, 8.0f});
     next->gameObject()->SetActive(false);
 
@@ -414,14 +425,12 @@ void BuildGameplayMenu(GameObject& root) {
     RectTransform* hints = UiFactory::CreateElement(safe, "Hints", {0, 0});
     hints->Stretch();
     KeepClearOfBanner(hints);
-    RectTransform* hammer =
-        HintPanel(hints, "DragHammerHint", "hammer", "DRAG THE HAMMER", nullptr);
+    RectTransform* hammer = HintPanel(hints, "DragHammerHint", "hammer", kDragHammer, nullptr);
     Place(hammer, {0.5f, 0.0f}, {0.0f, 560.0f});
     AddHand(hammer, HandSlideAnimator(), {0.0f, 300.0f});
     hammer->gameObject()->SetActive(false);
     Text* giftText = nullptr;
-    RectTransform* gift =
-        HintPanel(hints, "TapGiftHint", "gift_box", "TAP THE GIFT BOX TO OPEN IT", &giftText);
+    RectTransform* gift = HintPanel(hints, "TapGiftHint", "gift_box", kTapGift, &giftText);
     Place(gift, {0.5f, 0.0f}, {0.0f, 560.0f});
     AddHand(gift, HandTapAnimator(), {40.0f, 330.0f});
     gift->gameObject()->SetActive(false);
@@ -430,13 +439,13 @@ void BuildGameplayMenu(GameObject& root) {
     Image* tutPill = Sliced(tut, "Panel", {760, 120}, "toast", 1.0f);
     tutPill->SetColor({1.0f, 1.0f, 1.0f, 0.92f});
     Place(tutPill, {0.5f, 0.0f}, {0.0f, 0.0f});
-    Text* tutText = Label(tutPill->transform(), "Text", "HOLD AND DRAG TO WASH", {700, 100}, 48);
+    Text* tutText = Label(tutPill->transform(), "Text", kHoldAndDrag, {700, 100}, 48);
     tutText->SetAlignment(TextAnchor::MiddleCenter);
     AddHand(tut, HandSlideAnimator(), {0.0f, 110.0f});
     tut->gameObject()->SetActive(false);
 
     Image* loadingAds = Sliced(safe, "LoadingAds", {620, 130}, "toast", 1.0f);
-    Label(loadingAds->transform(), "Text", "AD LOADING...", {560, 100}, 46);
+    Label(loadingAds->transform(), "Text", kAdLoading, {560, 100}, 46);
     loadingAds->gameObject()->SetActive(false);
 
     UiStyle debugStyle;

@@ -24,6 +24,12 @@ using namespace PopupKit;
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
+// The screen's texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kTitle = "gift.title";
+constexpr const char* kHint = "gift.hint";
+constexpr const char* kOpen = "gift.open";
+constexpr const char* kCollect = "common.collect";
+
 // The gun of skin `id` turning over golden rays (hidden until granted).
 GameObject* GunPicture(Transform* parent, int id) {
     RectTransform* picture =
@@ -58,13 +64,13 @@ void BuildGiftBoxPopup(GameObject& root) {
         ribbon->SetType(ImageType::Sliced);
     }
     Rt(ribbon)->SetAnchoredPosition({0, 700});
-    Label(ribbon->transform(), "Title", "A GIFT FOR YOU!", {860, 160}, 76, kWhite, true);
-    Text* hint = Label(content, "Hint", "A new water gun is inside", {900, 90}, 50, kWhite, true);
+    Label(ribbon->transform(), "Title", kTitle, {860, 160}, 76, kWhite, true);
+    Text* hint = Label(content, "Hint", kHint, {900, 90}, 50, kWhite, true);
     Rt(hint)->SetAnchoredPosition({0, 560});
 
-    Button* open = ChunkyButton(content, "Open", "OPEN", "button_green", {520, 170}, {0, -620}, 64);
+    Button* open = ChunkyButton(content, "Open", kOpen, "button_green", {520, 170}, {0, -620}, 64);
     Button* collect =
-        ChunkyButton(content, "Collect", "COLLECT", "button_green", {520, 170}, {0, -620}, 64);
+        ChunkyButton(content, "Collect", kCollect, "button_green", {520, 170}, {0, -620}, 64);
 
     GameObject* blocker = Blocker(root);
     PopupAnimatorController* animation = AddPopupAnimation(root, blocker);

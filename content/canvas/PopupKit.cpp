@@ -1,6 +1,7 @@
 #include "content/canvas/PopupKit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/scenes/LevelSetParts.h"
 #include "engine/Core/GameObject.h"
@@ -38,15 +39,28 @@ SpriteRef Art(std::string_view name) {
     return Resources::Exists("sprites/" + std::string(name)) ? SpriteLibrary::Get(name) : nullptr;
 }
 
+Text* Translate(Text* text, const std::string& key, std::vector<std::string> args) {
+    if (!text) {
+        return nullptr;
+    }
+    Localize(text, key, std::move(args));
+    // A one-word caption ("SELL") stays on one line in every language, never broken inside a
+    // word: it shrinks to the width instead.
+    if (Halvek::Localization::EnglishText(key).find(' ') == std::string::npos) {
+        text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    }
+    // A longer translation shrinks to fit its place rather than lose its end.
+    if (!text->resizeTextForBestFit()) {
+        text->SetResizeTextForBestFit(true);
+        text->SetResizeTextMaxSize(text->fontSize());
+        text->SetResizeTextMinSize(std::max(12, text->fontSize() * 11 / 20));
+    }
+    return text;
+}
+
 Text* Translate(Text* text) {
     if (text && Halvek::Localization::HasKey(text->text())) {
-        Localize(text, text->text());
-        // A longer translation shrinks to fit its place rather than lose its end.
-        if (!text->resizeTextForBestFit()) {
-            text->SetResizeTextForBestFit(true);
-            text->SetResizeTextMaxSize(text->fontSize());
-            text->SetResizeTextMinSize(std::max(12, text->fontSize() * 11 / 20));
-        }
+        Translate(text, text->text());
     }
     return text;
 }

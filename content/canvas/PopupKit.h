@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -34,6 +35,10 @@ Engine::SpriteRef Art(std::string_view name);
 // text in the current language from then on (see LocalizedText); other texts are left as they
 // are. Label, Panel and ChunkyButton do this to their texts, so a layout passes keys.
 Engine::UI::Text* Translate(Engine::UI::Text* text);
+// `text` shows the table's `key` with `args` in its "{0}", "{1}"... places, in the current
+// language from then on, shrinking to fit as above.
+Engine::UI::Text* Translate(Engine::UI::Text* text, const std::string& key,
+                            std::vector<std::string> args = {});
 // The popups' text style: the default face, a soft purple-grey.
 Engine::UI::UiStyle Style();
 

@@ -1,6 +1,7 @@
 #include "content/canvas/RareRelicPopupLayout.h"
 
 #include "content/canvas/PopupAnimation.h"
+#include "content/canvas/PopupKit.h"
 #include "engine/Core/Delegate.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
@@ -27,6 +28,11 @@ namespace {
 
 using namespace Engine;
 using namespace Engine::UI;
+
+// The screen's texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kTitle = "relic.title";
+constexpr const char* kCollect = "common.collect";
+constexpr const char* kAuction = "common.auction";
 
 RectTransform* Rt(Component* component) {
     return static_cast<RectTransform*>(component->transform());
@@ -61,6 +67,7 @@ Button* AddButton(Transform* parent, const char* name, const char* label, const 
     if (Transform* text = button->transform()->Find("Text")) {
         auto* caption = text->gameObject()->GetComponent<Text>();
         caption->SetFontSize(56);
+        PopupKit::Translate(caption);
         text->gameObject()->AddComponent<Shadow>()->SetEffectDistance({0.0f, -4.0f});
     }
     button->gameObject()->AddComponent<ButtonScaler>();
@@ -97,9 +104,9 @@ void BuildRareRelicPopup(GameObject& root) {
         ribbon->SetType(ImageType::Sliced);
     }
     Rt(ribbon)->SetAnchoredPosition({0, 610});
-    Text* title =
-        UiFactory::CreateText(ribbon->transform(), "Title", "RARE RELIC!", {780, 150}, style);
+    Text* title = UiFactory::CreateText(ribbon->transform(), "Title", kTitle, {780, 150}, style);
     title->SetFontSize(80);
+    PopupKit::Translate(title);
     title->SetColor(glm::vec4(1.0f));
     title->SetAlignment(TextAnchor::MiddleCenter);
     title->gameObject()->AddComponent<Shadow>()->SetEffectDistance({0.0f, -5.0f});
@@ -120,8 +127,8 @@ void BuildRareRelicPopup(GameObject& root) {
     name->SetFontSize(56);
     name->SetAlignment(TextAnchor::MiddleCenter);
 
-    Button* collect = AddButton(content, "Collect", "COLLECT", "button_green", {-205, -470}, style);
-    Button* auction = AddButton(content, "Auction", "AUCTION", "button_yellow", {205, -470}, style);
+    Button* collect = AddButton(content, "Collect", kCollect, "button_green", {-205, -470}, style);
+    Button* auction = AddButton(content, "Auction", kAuction, "button_yellow", {205, -470}, style);
 
     Image* blocker = UiFactory::CreateImage(root.transform(), "BlockClick", {100, 100}, nullptr,
                                             glm::vec4(0.0f));

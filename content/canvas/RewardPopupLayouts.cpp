@@ -32,6 +32,17 @@ constexpr glm::vec4 kGold{1.0f, 0.80f, 0.30f, 1.0f};
 constexpr glm::vec4 kAmber{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr glm::vec4 kSoftText{0.45f, 0.38f, 0.52f, 1.0f};
 
+// The screen's texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kGetReward = "reward.title";
+constexpr const char* kCollect = "common.collect";
+constexpr const char* kClaim = "common.claim";
+constexpr const char* kMoreCoins = "more_coins.title";
+constexpr const char* kWatchVideo = "more_coins.note";
+constexpr const char* kFree = "common.free";
+constexpr const char* kTakeABreak = "break.title";
+constexpr const char* kAdvertisement = "break.advertisement";
+constexpr const char* kContinue = "common.continue";
+
 // The video icon at the left of an ad button, its caption nudged right.
 void AdIcon(Button* button, float x) {
     Image* icon = Picture(button->transform(), "AdIcon", {90, 90}, "ad_video", kWhite);
@@ -55,7 +66,7 @@ void BuildRewardPopup(GameObject& root) {
     Rt(rays)->SetAnchoredPosition({0, 250});
     rays->gameObject()->AddComponent<Spin>();
     RectTransform* panel =
-        Panel(content, {880, 1020}, {0, 0}, "GET REWARD", {1.0f, 0.62f, 0.25f, 1.0f});
+        Panel(content, {880, 1020}, {0, 0}, kGetReward, {1.0f, 0.62f, 0.25f, 1.0f});
     Text* title = panel->Find("Header/Title")->gameObject()->GetComponent<Text>();
 
     Image* glow = Picture(panel, "Glow", {520, 520}, "sparkle", {1.0f, 0.95f, 0.7f, 0.6f});
@@ -81,16 +92,16 @@ void BuildRewardPopup(GameObject& root) {
 
     RectTransform* currencyGroup = UiFactory::CreateElement(panel, "CollectCurrency", {800, 160});
     currencyGroup->SetAnchoredPosition({0, -330});
-    Button* collect = ChunkyButton(currencyGroup, "Collect", "COLLECT", "button_green", {370, 150},
-                                   {-195, 0}, 52);
+    Button* collect =
+        ChunkyButton(currencyGroup, "Collect", kCollect, "button_green", {370, 150}, {-195, 0}, 52);
     Button* x2 = ChunkyButton(currencyGroup, "CollectX2", "x2", "button_yellow", {370, 150},
                               {195, 0}, 64, {1.0f, 0.75f, 0.2f, 1.0f});
     AdIcon(x2, -95);
     Button* ads =
-        ChunkyButton(panel, "CollectAds", "CLAIM", "button_green", {520, 160}, {0, -330}, 60);
+        ChunkyButton(panel, "CollectAds", kClaim, "button_green", {520, 160}, {0, -330}, 60);
     AdIcon(ads, -150);
     Button* collectSkin =
-        ChunkyButton(panel, "CollectSkin", "COLLECT", "button_green", {520, 160}, {0, -330}, 60);
+        ChunkyButton(panel, "CollectSkin", kCollect, "button_green", {520, 160}, {0, -330}, 60);
     Button* noThanks = TextButton(content, "NoThanks", "No thanks", {0, -640});
 
     CurrencyManager* currency = BuildCurrencyBar(root.transform());
@@ -132,7 +143,7 @@ void BuildMoreCoinPopup(GameObject& root) {
     RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
 
     RectTransform* panel =
-        Panel(content, {820, 900}, {0, 0}, "MORE COINS", {0.98f, 0.66f, 0.2f, 1.0f});
+        Panel(content, {820, 900}, {0, 0}, kMoreCoins, {0.98f, 0.66f, 0.2f, 1.0f});
     Image* glow = Picture(panel, "Glow", {460, 460}, "sparkle", {1.0f, 0.95f, 0.7f, 0.6f});
     Rt(glow)->SetAnchoredPosition({0, 150});
     Image* coins = Picture(panel, "Coins", {330, 330}, "coin_stack", kWhite);
@@ -140,10 +151,10 @@ void BuildMoreCoinPopup(GameObject& root) {
     Text* amount = Label(panel, "Amount", "+200", {600, 130}, 96, kAmber);
     Rt(amount)->SetAnchoredPosition({0, -80});
     RectTransform* coinStart = UiFactory::CreateElement(amount->transform(), "CoinStart", {10, 10});
-    Text* note = Label(panel, "Note", "Watch a short video", {700, 70}, 42, kSoftText);
+    Text* note = Label(panel, "Note", kWatchVideo, {700, 70}, 42, kSoftText);
     Rt(note)->SetAnchoredPosition({0, -175});
     Button* free =
-        ChunkyButton(panel, "CoinFree", "FREE", "button_green", {520, 160}, {0, -320}, 64);
+        ChunkyButton(panel, "CoinFree", kFree, "button_green", {520, 160}, {0, -320}, 64);
     AdIcon(free, -150);
     Button* close = ChunkyButton(panel, "Close", "", "button_round", {120, 120}, {370, 430}, 40,
                                  {0.95f, 0.4f, 0.45f, 1.0f});
@@ -173,7 +184,7 @@ void BuildBreakAdsPopup(GameObject& root) {
     Dim(root, 0.78f);
     RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
     RectTransform* panel =
-        Panel(content, {880, 1380}, {0, 40}, "TAKE A BREAK!", {0.38f, 0.7f, 0.95f, 1.0f});
+        Panel(content, {880, 1380}, {0, 40}, kTakeABreak, {0.38f, 0.7f, 0.95f, 1.0f});
 
     Image* halo = Picture(panel, "Halo", {520, 520}, "sparkle", {0.85f, 0.93f, 1.0f, 0.7f});
     Rt(halo)->SetAnchoredPosition({0, 350});
@@ -200,10 +211,10 @@ void BuildBreakAdsPopup(GameObject& root) {
         slot->SetType(ImageType::Sliced);
     }
     Rt(slot)->SetAnchoredPosition({0, -250});
-    Label(slot->transform(), "Caption", "Advertisement", {500, 70}, 36, kSoftText);
+    Label(slot->transform(), "Caption", kAdvertisement, {500, 70}, 36, kSoftText);
 
     Button* resume =
-        ChunkyButton(panel, "Continue", "CONTINUE", "button_green", {520, 160}, {0, -600}, 60);
+        ChunkyButton(panel, "Continue", kContinue, "button_green", {520, 160}, {0, -600}, 60);
 
     GameObject* blocker = Blocker(root);
     PopupAnimatorController* animation = AddPopupAnimation(root, blocker);

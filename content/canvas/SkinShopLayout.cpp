@@ -33,11 +33,11 @@ constexpr int kTilesPerTab = 6;
 // Each tile's preview renders its own layer (the grids are shown one at a time).
 constexpr int kFirstPreviewLayer = 22;
 
-// The screen's texts, in one place.
-constexpr const char* kTitle = "SKIN SHOP";
-constexpr const char* kSelected = "SELECTED";
-constexpr const char* kFree = "FREE";
-constexpr const char* kTabNames[3] = {"GUN", "KNIFE", "HAMMER"};
+// The screen's texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kTitle = "shop.title";
+constexpr const char* kFree = "common.free";
+constexpr const char* kSelected = "shop.selected";
+constexpr const char* kTabNames[3] = {"GUN", "KNIFE", "HAMMER"};  // the tabs' object names
 constexpr const char* kTabIcons[3] = {"water_gun", "knife", "hammer"};
 constexpr const char* kPropKinds[3] = {"gun_", "knife_", "hammer_"};
 

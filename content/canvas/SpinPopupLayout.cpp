@@ -29,8 +29,8 @@ constexpr float kWheelSize = 820.0f;
 constexpr int kFacePieces = 8;  // the wheel face's painted pieces
 
 // The screen's texts, in one place.
-constexpr const char* kTitle = "LUCKY SPIN";
-constexpr const char* kSpin = "SPIN";
+constexpr const char* kTitle = "spin.title";
+constexpr const char* kSpin = "spin.spin";
 
 // One piece's label: a wheel-sized element turned by the wheel; its second child is the label
 // area near the rim with the prize's icon over its amount.

@@ -30,6 +30,10 @@ using namespace PopupKit;
 constexpr glm::vec4 kGold{1.0f, 0.80f, 0.30f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
+// The screen's texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kTitle = "victory.title";
+constexpr const char* kNoThanks = "common.no_thanks";
+
 // Three stars in an arc, the middle one larger; each pops in with the level screen's star clip.
 Stars* BuildStarRow(Transform* parent) {
     RectTransform* row = UiFactory::CreateElement(parent, "Stars", {720, 260});
@@ -73,7 +77,7 @@ void BuildVictoryPopup(GameObject& root) {
         ribbon->SetType(ImageType::Sliced);
     }
     Rt(ribbon)->SetAnchoredPosition({0, 690});
-    Label(ribbon->transform(), "Title", "LEVEL COMPLETE!", {860, 160}, 78, kWhite, true);
+    Label(ribbon->transform(), "Title", kTitle, {860, 160}, 78, kWhite, true);
 
     Stars* stars = BuildStarRow(content);
 
@@ -107,7 +111,7 @@ void BuildVictoryPopup(GameObject& root) {
     Text* xValue = Label(reward->transform(), "Value", "300", {200, 150}, 62, kWhite, true);
     Rt(xValue)->SetAnchoredPosition({180, 4});
 
-    Button* noThanks = ChunkyButton(content, "NoThanks", "No thanks", "button_grey", {400, 110},
+    Button* noThanks = ChunkyButton(content, "NoThanks", kNoThanks, "button_grey", {400, 110},
                                     {0, -580}, 46, {0.75f, 0.75f, 0.8f, 1.0f});
 
     // The strip of the operator's other games (it hides itself unless the remote switch is on).

@@ -85,7 +85,8 @@ std::shared_ptr<ItemCollectionData> Build() {
                                    "' needs a gift skin exactly when it is a gift");
         }
         ItemCollectionInfo& record = catalogue->listItemCollection.emplace_back();
-        record.nameItem = item.displayName;
+        // The name players see is the string tables' text of this key, in their language.
+        record.nameItem = "item." + item.key;
         record.isFoamLevel = item.foamSuggested;
         record.rockType = numbers.rockType;
         record.isSpecialLevel = item.special;

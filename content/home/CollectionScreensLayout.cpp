@@ -46,6 +46,23 @@ constexpr glm::vec4 kInk{0.30f, 0.22f, 0.36f, 1.0f};
 constexpr glm::vec4 kNavy{0.16f, 0.22f, 0.42f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.78f, 0.25f, 1.0f};
 
+// The screens' texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kNoelRoom = "collection.noel_room";
+constexpr const char* kModernRoom = "collection.modern_room";
+constexpr const char* kReachLevel = "collection.reach_level";
+constexpr const char* kViewCollection = "collection.view_collection";
+constexpr const char* kNextLevel = "collection.next_level";
+constexpr const char* kSwipe = "collection.swipe";
+constexpr const char* kChooseRoom = "collection.choose_room";
+constexpr const char* kSelect = "common.select";
+constexpr const char* kMyCollection = "collection.my_collection";
+constexpr const char* kSell = "common.sell";
+constexpr const char* kNewCabinet = "collection.new_cabinet";
+constexpr const char* kUnlockCabinet = "collection.unlock_cabinet";
+constexpr const char* kNewRoom = "collection.new_room";
+constexpr const char* kNewRoomInfo = "collection.new_room_info";
+constexpr const char* kGreat = "collection.great";
+
 // The look of a room's card: the room's wall colours and an icon.
 struct RoomCard {
     const char* name;
@@ -53,8 +70,8 @@ struct RoomCard {
     const char* icon;
 };
 const RoomCard kRooms[] = {
-    {"NOEL ROOM", {0.93f, 0.45f, 0.42f, 1.0f}, {0.27f, 0.64f, 0.45f, 1.0f}, "gift_box"},
-    {"MODERN ROOM", {0.55f, 0.84f, 0.86f, 1.0f}, {0.95f, 0.86f, 0.72f, 1.0f}, "decor"},
+    {kNoelRoom, {0.93f, 0.45f, 0.42f, 1.0f}, {0.27f, 0.64f, 0.45f, 1.0f}, "gift_box"},
+    {kModernRoom, {0.55f, 0.84f, 0.86f, 1.0f}, {0.95f, 0.86f, 0.72f, 1.0f}, "decor"},
 };
 
 PrefabRef Template(const char* name, void (*build)(GameObject&)) {
@@ -95,7 +112,7 @@ GameObject* LockVeil(Transform* card, glm::vec2 size) {
     }
     Image* padlock = Picture(veil->transform(), "Padlock", glm::vec2(size.y * 0.4f), "lock", kGold);
     padlock->SetPreserveAspect(true);
-    Outlined(Label(veil->transform(), "Hint", "Reach level 21", {size.x, 80}, 44, kWhite), 2.5f);
+    Outlined(Label(veil->transform(), "Hint", kReachLevel, {size.x, 80}, 44, kWhite), 2.5f);
     Rt(veil->transform()->Find("Hint")->gameObject())->SetAnchoredPosition({0, -size.y * 0.32f});
     return veil->gameObject();
 }
@@ -183,17 +200,17 @@ void BuildCollectionPopup(GameObject& root) {
     Button* view = ChunkyButton(bottom, "ViewRoomButton", "", "button_blue", {560, 160}, {-120, 0},
                                 50, {0.4f, 0.6f, 0.95f, 1.0f});
     Text* viewText =
-        Outlined(Label(view->transform(), "Caption", "VIEW COLLECTION", {520, 140}, 50, kWhite));
+        Outlined(Label(view->transform(), "Caption", kViewCollection, {520, 140}, 50, kWhite));
     Button* pick = ChunkyButton(bottom, "SelectRoomButton", "", "button_yellow", {160, 160},
                                 {270, 0}, 40, {0.98f, 0.72f, 0.2f, 1.0f});
     Picture(pick->transform(), "Icon", {110, 110}, "home", kWhite)->SetPreserveAspect(true);
-    Button* next = ChunkyButton(bottom, "NextLevelButton", "NEXT LEVEL", "button_green", {600, 180},
+    Button* next = ChunkyButton(bottom, "NextLevelButton", kNextLevel, "button_green", {600, 180},
                                 {0, 0}, 70, {0.35f, 0.8f, 0.4f, 1.0f});
 
     // The decor hint: a hand swiping over the room, and what it means.
     RectTransform* tut = UiFactory::CreateElement(content, "DecorTut", {700, 400});
     tut->SetAnchoredPosition({0, -250});
-    Outlined(Label(tut, "Text", "Swipe to look around!", {700, 90}, 54, kWhite));
+    Outlined(Label(tut, "Text", kSwipe, {700, 90}, 54, kWhite));
     Rt(tut->Find("Text")->gameObject())->SetAnchoredPosition({0, 150});
     Image* hand = Picture(tut, "Hand", {170, 170}, "hand_pointer", kWhite);
     hand->SetPreserveAspect(true);
@@ -222,7 +239,7 @@ void BuildCollectionPickPopup(GameObject& root) {
     CanvasManager::SetFullRect(&root);
     Dim(root, 0.6f);
     RectTransform* panel =
-        Panel(Content(root), {900, 1100}, {0, 40}, "CHOOSE ROOM", {0.55f, 0.45f, 0.95f, 1.0f});
+        Panel(Content(root), {900, 1100}, {0, 40}, kChooseRoom, {0.55f, 0.45f, 0.95f, 1.0f});
     ScrollRect* pages = UiFactory::CreateScrollView(panel, "Rooms", {780, 640}, Style());
     pages->GetComponent<Image>()->SetColor(glm::vec4(0.0f));
     pages->SetVertical(false);
@@ -246,9 +263,9 @@ void BuildCollectionPickPopup(GameObject& root) {
         locks.emplace_back(lock);
     }
     auto* pager = pages->gameObject()->AddComponent<ScrollPager>();
-    Text* roomName = Label(panel, "RoomName", "NOEL ROOM", {760, 100}, 64, kInk);
+    Text* roomName = Label(panel, "RoomName", kNoelRoom, {760, 100}, 64, kInk);
     Rt(roomName)->SetAnchoredPosition({0, -300});
-    Button* select = ChunkyButton(panel, "SelectButton", "SELECT", "button_green", {460, 160},
+    Button* select = ChunkyButton(panel, "SelectButton", kSelect, "button_green", {460, 160},
                                   {0, -450}, 64, {0.35f, 0.8f, 0.4f, 1.0f});
     Button* close = CloseX(panel, {400, 500});
     GameObject* blocker = Blocker(root);
@@ -272,7 +289,7 @@ void BuildItemCollectionPopup(GameObject& root) {
     itemPos->gameObject()->AddComponent<Spin>()->degreesPerSecond = {0.0f, 35.0f, 0.0f};
 
     RectTransform* panel =
-        Panel(Content(root), {900, 1200}, {0, 40}, "MY COLLECTION", {0.36f, 0.62f, 1.0f, 1.0f});
+        Panel(Content(root), {900, 1200}, {0, 40}, kMyCollection, {0.36f, 0.62f, 1.0f, 1.0f});
     Image* rays = Picture(panel, "Rays", {860, 860}, "light_ray", {1.0f, 0.88f, 0.45f, 0.55f});
     Rt(rays)->SetAnchoredPosition({0, 150});
     rays->gameObject()->AddComponent<Spin>();
@@ -286,7 +303,7 @@ void BuildItemCollectionPopup(GameObject& root) {
     // SELL with the price on it.
     Button* sell = ChunkyButton(panel, "SellButton", "", "button_green", {520, 170}, {0, -420}, 60,
                                 {0.35f, 0.8f, 0.4f, 1.0f});
-    Outlined(Label(sell->transform(), "Caption", "SELL", {220, 140}, 66, kWhite));
+    Outlined(Label(sell->transform(), "Caption", kSell, {220, 140}, 66, kWhite));
     Rt(sell->transform()->Find("Caption")->gameObject())->SetAnchoredPosition({-120, 4});
     Image* coin = Picture(sell->transform(), "Coin", {80, 80}, "coin", kGold);
     Rt(coin)->SetAnchoredPosition({40, 4});
@@ -316,12 +333,12 @@ void BuildBuySlotPopup(GameObject& root) {
     auto* outside = dim->gameObject()->AddComponent<Button>();
     outside->SetTransition(Transition::None);
     RectTransform* panel =
-        Panel(Content(root), {860, 900}, {0, 40}, "NEW CABINET", {0.98f, 0.62f, 0.25f, 1.0f});
+        Panel(Content(root), {860, 900}, {0, 40}, kNewCabinet, {0.98f, 0.62f, 0.25f, 1.0f});
     Text* title = panel->Find("Header/Title")->gameObject()->GetComponent<Text>();
     Image* icon = Picture(panel, "Icon", {300, 300}, "collection", kWhite);
     icon->SetPreserveAspect(true);
     Rt(icon)->SetAnchoredPosition({0, 130});
-    Text* info = Label(panel, "Info", "Unlock new cabinet", {760, 100}, 54, kInk);
+    Text* info = Label(panel, "Info", kUnlockCabinet, {760, 100}, 54, kInk);
     Rt(info)->SetAnchoredPosition({0, -100});
     Button* buy = ChunkyButton(panel, "BuyButton", "", "button_green", {480, 170}, {0, -290}, 60,
                                {0.35f, 0.8f, 0.4f, 1.0f});
@@ -357,15 +374,14 @@ void BuildNewRoomPopup(GameObject& root) {
         ribbon->SetType(ImageType::Sliced);
     }
     Rt(ribbon)->SetAnchoredPosition({0, 620});
-    Label(ribbon->transform(), "Title", "NEW ROOM UNLOCKED!", {900, 160}, 72, kWhite, true);
+    Label(ribbon->transform(), "Title", kNewRoom, {900, 160}, 72, kWhite, true);
     Image* card = Card(content, kRooms[1], {700, 620}, nullptr);
     Rt(card)->SetAnchoredPosition({0, 120});
-    Outlined(Label(content, "Name", "MODERN ROOM", {900, 110}, 70, kWhite));
+    Outlined(Label(content, "Name", kModernRoom, {900, 110}, 70, kWhite));
     Rt(content->Find("Name")->gameObject())->SetAnchoredPosition({0, -270});
-    Text* more =
-        Label(content, "Info", "A new cabinet for your collection!", {900, 80}, 46, kWhite, true);
+    Text* more = Label(content, "Info", kNewRoomInfo, {900, 80}, 46, kWhite, true);
     Rt(more)->SetAnchoredPosition({0, -370});
-    Button* ok = ChunkyButton(content, "ContinueButton", "GREAT!", "button_green", {520, 170},
+    Button* ok = ChunkyButton(content, "ContinueButton", kGreat, "button_green", {520, 170},
                               {0, -560}, 70, {0.35f, 0.8f, 0.4f, 1.0f});
     GameObject* blocker = Blocker(root);
     PopupAnimatorController* animation = AddPopupAnimation(root, blocker);

@@ -29,6 +29,17 @@ using namespace Engine;
 using namespace Engine::UI;
 using namespace PopupKit;
 
+// The screen's texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kLevel = "common.level";  // "LEVEL {0}"
+constexpr const char* kSpin = "home.spin";
+constexpr const char* kSkins = "home.skins";
+constexpr const char* kSettings = "home.settings";
+constexpr const char* kCollection = "home.collection";
+constexpr const char* kPlay = "home.play";
+constexpr const char* kTesterButton = "home.tester_button";
+constexpr const char* kLevelField = "home.level_field";
+constexpr const char* kTypeControl = "home.type_control";  // "Type control: {0}"
+
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kNavy{0.16f, 0.22f, 0.42f, 1.0f};
 
@@ -79,33 +90,34 @@ void BuildHomeMenu(GameObject& root) {
     }
     Rt(ribbon)->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     Rt(ribbon)->SetAnchoredPosition({0, -300});
-    Text* level = Label(ribbon->transform(), "LevelText", "LEVEL 1", {520, 120}, 70, kWhite, true);
+    Text* level = Label(ribbon->transform(), "LevelText", "", {520, 120}, 70, kWhite, true);
+    Translate(level, kLevel, {"1"});
 
     // Down the left: the wheel (with its badge), the skin shop, settings; the collection right.
     RectTransform* left = UiFactory::CreateElement(content, "Left", {240, 900});
     left->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     left->SetAnchoredPosition({150, 240});
-    Button* spin = SideButton(left, "SpinButton", "spin_wheel", "SPIN", {0, 300}, "button_red",
+    Button* spin = SideButton(left, "SpinButton", "spin_wheel", kSpin, {0, 300}, "button_red",
                               {1.0f, 0.45f, 0.4f, 1.0f});
     Image* badge = Picture(spin->transform(), "Badge", {70, 70}, "badge", {1.0f, 0.3f, 0.3f, 1.0f});
     Rt(badge)->SetAnchoredPosition({70, 70});
     Label(badge->transform(), "Mark", "!", {60, 60}, 44, kWhite);
-    Button* skins = SideButton(left, "SkinButton", "skin", "SKINS", {0, 30}, "button_round",
+    Button* skins = SideButton(left, "SkinButton", "skin", kSkins, {0, 30}, "button_round",
                                {0.62f, 0.45f, 0.95f, 1.0f});
-    Button* settings = SideButton(left, "SettingButton", "settings_gear", "SETTINGS", {0, -240},
+    Button* settings = SideButton(left, "SettingButton", "settings_gear", kSettings, {0, -240},
                                   "button_blue", {0.45f, 0.72f, 0.95f, 1.0f});
     RectTransform* right = UiFactory::CreateElement(content, "Right", {240, 900});
     right->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
     right->SetAnchoredPosition({-150, 240});
-    Button* collection = SideButton(right, "CollectionButton", "collection", "COLLECTION", {0, 300},
+    Button* collection = SideButton(right, "CollectionButton", "collection", kCollection, {0, 300},
                                     "button_yellow", {0.98f, 0.72f, 0.2f, 1.0f});
 
     // Play, big and pulsing, at the bottom.
     RectTransform* bottom = UiFactory::CreateElement(content, "Bottom", {1080, 400});
     bottom->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     bottom->SetAnchoredPosition({0, 330});
-    Button* play = ChunkyButton(bottom, "PlayButton", "PLAY", "button_green", {600, 200}, {0, 0},
-                                92, {0.35f, 0.8f, 0.4f, 1.0f});
+    Button* play = ChunkyButton(bottom, "PlayButton", kPlay, "button_green", {600, 200}, {0, 0}, 92,
+                                {0.35f, 0.8f, 0.4f, 1.0f});
     if (Transform* caption = play->transform()->Find("Text")) {
         static_cast<RectTransform*>(caption)->SetAnchoredPosition({40, 4});
     }
@@ -114,8 +126,8 @@ void BuildHomeMenu(GameObject& root) {
     play->gameObject()->AddComponent<Pulse>();
 
     // The testers' corner: a small button opening the level field.
-    Button* select = ChunkyButton(content, "SelectLevelButton", "LV", "button_grey", {130, 100},
-                                  {0, 0}, 40, {0.7f, 0.72f, 0.8f, 1.0f});
+    Button* select = ChunkyButton(content, "SelectLevelButton", kTesterButton, "button_grey",
+                                  {130, 100}, {0, 0}, 40, {0.7f, 0.72f, 0.8f, 1.0f});
     Rt(select)->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     Rt(select)->SetAnchoredPosition({110, 620});
     Image* testPanel = UiFactory::CreatePanel(content, "SelectLevelContent", {700, 420}, Style());
@@ -123,7 +135,7 @@ void BuildHomeMenu(GameObject& root) {
         testPanel->SetType(ImageType::Sliced);
     }
     Rt(testPanel)->SetAnchoredPosition({0, -120});
-    Label(testPanel->transform(), "Title", "Level (1-60)", {600, 80}, 44, kNavy);
+    Label(testPanel->transform(), "Title", kLevelField, {600, 80}, 44, kNavy);
     Rt(testPanel->transform()->Find("Title")->gameObject())->SetAnchoredPosition({0, 140});
     UiStyle fieldStyle = Style();
     fieldStyle.fontSize = 48;
@@ -136,8 +148,9 @@ void BuildHomeMenu(GameObject& root) {
     Button* typeButton =
         ChunkyButton(testPanel->transform(), "TypeControlButton", "", "button_blue", {520, 110},
                      {0, -120}, 40, {0.4f, 0.6f, 0.95f, 1.0f});
-    Text* typeText = Label(typeButton->transform(), "TypeControl", "Type control: 1", {500, 100},
-                           40, kWhite, true);
+    Text* typeText =
+        Label(typeButton->transform(), "TypeControl", "", {500, 100}, 40, kWhite, true);
+    Translate(typeText, kTypeControl, {"1"});
     testPanel->gameObject()->SetActive(false);
 
     CurrencyManager* currency = BuildCurrencyBar(root.transform());

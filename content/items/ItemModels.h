@@ -41,7 +41,8 @@ struct ItemModel {
 // One level's item in the designed progression (level index = position in ItemPlan()).
 struct ItemPlanEntry {
     std::string key;          // model key for BuildItemModel
-    std::string displayName;  // the name players see
+    std::string displayName;  // the name players see in English (the string tables hold it as
+                              // "item.<key>", in every language)
     bool big = false;         // stands on the big turntable
     bool decor = false;       // a decoration piece for the rooms
     bool relic = false;       // found inside a rock

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "content/canvas/PopupKit.h"
 #include "content/config/Catalogues.h"
 #include "content/effects/ParticlePresets.h"
 #include "content/effects/RewardEffectsContent.h"
@@ -88,11 +89,16 @@ void BuildWorldIcon(GameObject& root) {
     root.AddComponent<BasePooling>();
 }
 
+// The praise words: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kPraiseNice = "praise.nice";
+constexpr const char* kPraiseGreat = "praise.great";
+constexpr const char* kPraisePerfect = "praise.perfect";
+
 // A praise word that pops over the item and goes after a moment.
 std::function<void(GameObject&)> PraiseText(const char* word, glm::vec4 color) {
     return [word, color](GameObject& root) {
         SizeRect(root, glm::vec2(520.0f, 120.0f));
-        AddText(root, word, 84, color);
+        PopupKit::Translate(AddText(root, word, 84, color));
         root.AddComponent<Halvek::ObjectPool::DisableObject>()->timerOff = 1.2f;
         root.AddComponent<BasePooling>();
     };
@@ -329,10 +335,11 @@ const std::vector<TemplateEntry>& Templates() {
         {ePrefabPool::ItemShowUIPrefab, true, BuildFlyingIcon},
         {ePrefabPool::ItemShowSpritePrefab, false, BuildWorldIcon},
         {ePrefabPool::ToastDisplayItem, true, BuildToast},
-        {ePrefabPool::TextVFXNormal, true, PraiseText("Nice!", glm::vec4(0.55f, 0.9f, 1.0f, 1))},
-        {ePrefabPool::TextVFXGreat, true, PraiseText("Great!", glm::vec4(0.6f, 1.0f, 0.5f, 1))},
+        {ePrefabPool::TextVFXNormal, true,
+         PraiseText(kPraiseNice, glm::vec4(0.55f, 0.9f, 1.0f, 1))},
+        {ePrefabPool::TextVFXGreat, true, PraiseText(kPraiseGreat, glm::vec4(0.6f, 1.0f, 0.5f, 1))},
         {ePrefabPool::TextVFXPerfect, true,
-         PraiseText("Perfect!", glm::vec4(1.0f, 0.82f, 0.25f, 1))},
+         PraiseText(kPraisePerfect, glm::vec4(1.0f, 0.82f, 0.25f, 1))},
         {ePrefabPool::Bubble, false, BuildBubble},
         {ePrefabPool::Egg, false, BuildEgg},
         {ePrefabPool::RockVertical, false, Rock(kTallRock)},

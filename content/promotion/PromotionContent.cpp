@@ -43,6 +43,11 @@ constexpr glm::vec4 kGreen{0.30f, 0.78f, 0.42f, 1.0f};
 
 using PopupKit::Art;
 
+// The screens' texts: keys of the string tables (content/strings/<code>.json).
+constexpr const char* kDownload = "promo.download";
+constexpr const char* kNoInternet = "promo.no_internet";
+constexpr const char* kRetry = "promo.retry";
+
 RectTransform* Rect(Engine::Component* component) {
     return component->GetComponent<RectTransform>();
 }
@@ -61,6 +66,7 @@ Engine::UI::Text* Label(Engine::Transform* parent, const char* name, const std::
     label->SetFontSize(fontSize);
     label->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
     label->SetRaycastTarget(false);
+    PopupKit::Translate(label);
     return label;
 }
 
@@ -70,7 +76,11 @@ Engine::UI::Button* TextButton(Engine::Transform* parent, const char* name, cons
     style.button = Art("button_green");
     style.buttonColor = style.button ? kWhite : color;
     style.fontSize = 52;
-    return UiFactory::CreateButton(parent, name, caption, size, style);
+    Engine::UI::Button* button = UiFactory::CreateButton(parent, name, caption, size, style);
+    if (Engine::Transform* text = button->transform()->Find("Text")) {
+        PopupKit::Translate(text->gameObject()->GetComponent<Engine::UI::Text>());
+    }
+    return button;
 }
 
 Engine::UI::RawImage* Picture(Engine::Transform* parent, const char* name, glm::vec2 size) {
@@ -98,7 +108,7 @@ void BuildFullPanel(GameObject& root) {
     landscape->gameObject()->SetActive(false);
 
     Engine::UI::Button* download =
-        TextButton(root.transform(), "Download", "DOWNLOAD", {560, 160}, kGreen);
+        TextButton(root.transform(), "Download", kDownload, {560, 160}, kGreen);
     Rect(download)->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     Rect(download)->SetAnchoredPosition({0, 170});
     full->downloadBtn = download;
@@ -156,9 +166,8 @@ std::shared_ptr<Engine::Prefab> InterfacePrefab(const char* name, void (*build)(
 GameObject* BuildNoInternetPanel(Engine::Transform* parent) {
     Engine::UI::Image* panel = UiFactory::CreateImage(parent, "NoInternet", {0, 0}, nullptr, kDim);
     Stretch(Rect(panel));
-    Label(panel->transform(), "Message", "No Internet Connection", {900, 200}, 64);
-    Engine::UI::Button* retry =
-        TextButton(panel->transform(), "Retry", "RETRY", {480, 150}, kGreen);
+    Label(panel->transform(), "Message", kNoInternet, {900, 200}, 64);
+    Engine::UI::Button* retry = TextButton(panel->transform(), "Retry", kRetry, {480, 150}, kGreen);
     Rect(retry)->SetAnchoredPosition({0, -220});
     auto* popup = panel->gameObject()->AddComponent<InternetPopUp>();
     popup->retryButton = retry;

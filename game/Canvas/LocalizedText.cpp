@@ -63,3 +63,14 @@ LocalizedText* Localize(Engine::UI::Text* text, std::string key, std::vector<std
     localized->SetKey(std::move(key), std::move(args));
     return localized;
 }
+
+LocalizedText* LocalizeIfKey(Engine::UI::Text* text, const std::string& textOrKey) {
+    if (!text) {
+        return nullptr;
+    }
+    if (Halvek::Localization::HasKey(textOrKey)) {
+        return Localize(text, textOrKey);
+    }
+    text->SetText(textOrKey);
+    return nullptr;
+}

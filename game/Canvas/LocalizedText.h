@@ -43,3 +43,7 @@ private:
 // now. A null text does nothing. Returns the component.
 LocalizedText* Localize(Engine::UI::Text* text, std::string key,
                         std::vector<std::string> args = {});
+// Shows `textOrKey` in `text`: the current language's text when it is a key of the string tables
+// (from then on, as Localize), else the text as it stands. For names that may be keys (the
+// catalogue's item names) and layout captions.
+LocalizedText* LocalizeIfKey(Engine::UI::Text* text, const std::string& textOrKey);

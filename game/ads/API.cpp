@@ -1,4 +1,5 @@
 #include "game/ads/API.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include "engine/AdSdk/AdSimulation.h"
 #include "engine/Core/GameObject.h"
@@ -24,6 +25,14 @@ using Halvek::Analytics::AnalyticID::LocationTracking;
 using Halvek::RemoteService::RemoteConfigManager;
 
 namespace {
+
+// Texts: keys of the string tables.
+constexpr const char* kSuccessRewardText = "toast.success_reward";
+// The simulated ads' titles.
+constexpr const char* kBannerTitle = "ads.banner";
+constexpr const char* kInterstitialTitle = "ads.interstitial";
+constexpr const char* kRewardedTitle = "ads.rewarded";
+constexpr const char* kAppOpenTitle = "ads.app_open";
 
 constexpr double kBannerDelaySeconds = 1.0;  // real time after start
 constexpr int kTargetFrameRate = 60;
@@ -204,7 +213,7 @@ void API::CallbackRewardVideo(const AdsCallback& onClosed, bool success) {
     }
     AdsManager::Answer(onClosed, true);
     EventDispatcher::PostEvent(EventID::UpdateData, this);
-    EventDispatcher::PostEvent(EventID::ShowToast, this, std::string("Success Reward"));
+    EventDispatcher::PostEvent(EventID::ShowToast, this, std::string(kSuccessRewardText));
     if (AdsManager* main = adsManager.Get()) {
         main->ResetTimeShowInterstitial();
     }
@@ -295,23 +304,23 @@ void API::ShowAdsFake(AdsType adsType, AdsCallback onClosed) {
     switch (adsType) {
         case AdsType::banner:
             if (AdsFake* banner = Spawn(bannerAdsFake, "BannerAdsFake")) {
-                banner->Init("Banner Ads", nullptr, 0);
+                banner->Init(kBannerTitle, nullptr, 0);
             }
             return;
         case AdsType::interstitial:
             if (main) {
                 main->ResetTimeShowInterstitial();
             }
-            ShowFullScreenFake("Interstitial Ads", fakeInterWaitingTime, std::move(onClosed));
+            ShowFullScreenFake(kInterstitialTitle, fakeInterWaitingTime, std::move(onClosed));
             return;
         case AdsType::rewarded:
             if (main) {
                 main->ResetTimeShowInterstitial();
             }
-            ShowFullScreenFake("Reward Ads", fakeRewardWaitingTime, std::move(onClosed));
+            ShowFullScreenFake(kRewardedTitle, fakeRewardWaitingTime, std::move(onClosed));
             return;
         case AdsType::app_open:
-            ShowFullScreenFake("Appopen Ads", fakeAppOpenWaitingTime, std::move(onClosed));
+            ShowFullScreenFake(kAppOpenTitle, fakeAppOpenWaitingTime, std::move(onClosed));
             return;
         case AdsType::none:
             break;
@@ -347,7 +356,7 @@ void API::ActiveLoading(bool active, std::string_view info) {
 void API::SetLoadingInfoText(std::string_view info) {
     loadingCaption_ = std::string(info);
     if (Engine::UI::Text* text = loadingInfoText.Get()) {
-        text->SetText(loadingCaption_);
+        LocalizeIfKey(text, loadingCaption_);
     }
 }
 

@@ -54,8 +54,8 @@ public:
     // This process is the first launch ever.
     static inline bool isFirstOpenTime = false;
 
-    static constexpr const char* kLoadingCaption = "LOADING...";
-    static constexpr double kLoadingFlashSeconds = 0.1;  // real time
+    static constexpr const char* kLoadingCaption = "ads.loading";  // a string table key
+    static constexpr double kLoadingFlashSeconds = 0.1;            // real time
 
     // --- Ads ---
     // An interstitial through the main adapter, subject to pacing; `onClosed` (optional) runs

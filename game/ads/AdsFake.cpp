@@ -1,4 +1,5 @@
 #include "game/ads/AdsFake.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Time.h"
@@ -6,8 +7,12 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/Text.h"
 #include "game/Canvas/TimeManager.h"
+#include "game/core/Localization.h"
 
 namespace {
+
+// Texts: keys of the string tables.
+constexpr const char* kDoneText = "ads.done";
 
 void SetTimeScale(float scale) {
     if (TimeManager::IsInstanceValid()) {
@@ -32,10 +37,11 @@ bool AdsFake::IsBanner() const {
 void AdsFake::Init(std::string_view title, AdsCallback onClosed, int waitingTime) {
     transform()->SetAsLastSibling();
     closeAction = std::move(onClosed);
-    title_ = std::string(title);
-    if (Engine::UI::Text* text = titleAds.Get()) {
-        text->SetText(title_);
-    }
+    // The title is a key of the string tables (or a plain text); title_ keeps what is shown.
+    const std::string titleText(title);
+    title_ =
+        Halvek::Localization::HasKey(titleText) ? Halvek::Localization::Text(titleText) : titleText;
+    LocalizeIfKey(titleAds.Get(), titleText);
     timeScale = Engine::Time::timeScale();
     if (!IsBanner()) {
         AdsManager::MuteAll(true);
@@ -49,7 +55,7 @@ void AdsFake::Init(std::string_view title, AdsCallback onClosed, int waitingTime
         StartRoutine(CountDown(), "CountDown");
     } else {
         ShowCloseButton(true);
-        ShowTime("SUCCESSFULLY", kDoneFontSize);
+        ShowTime(kDoneText, kDoneFontSize);
     }
 }
 
@@ -62,14 +68,14 @@ Engine::Routine AdsFake::CountDown() {
         }
     }
     ShowCloseButton(true);
-    ShowTime("SUCCESSFULLY", kDoneFontSize);
+    ShowTime(kDoneText, kDoneFontSize);
 }
 
 void AdsFake::ShowTime(std::string text, int fontSize) {
-    time_ = std::move(text);
+    time_ = Halvek::Localization::HasKey(text) ? Halvek::Localization::Text(text) : text;
     timeFontSize_ = fontSize;
     if (Engine::UI::Text* label = timeText.Get()) {
-        label->SetText(time_);
+        LocalizeIfKey(label, text);
         label->SetFontSize(fontSize);
     }
 }

@@ -27,6 +27,9 @@ using Halvek::RemoteService::RemoteConfigManager;
 
 namespace {
 
+// Texts: keys of the string tables.
+constexpr const char* kVideoUnavailableText = "toast.video_unavailable";
+
 // Index `index` clamped into `ids` (which is not empty).
 const std::string& IdAt(const std::vector<std::string>& ids, int index) {
     return ids[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(ids.size()) - 1))];
@@ -255,8 +258,7 @@ void DirectAdsManager::ShowAdsReward(AdsCallback callback, Location location,
         if (!rewardVideoIDs.empty()) {
             FreshLoadReward();
         }
-        EventDispatcher::PostEvent(EventID::ShowToast, this,
-                                   std::string("Video Ads is unavailable at the moment"));
+        EventDispatcher::PostEvent(EventID::ShowToast, this, std::string(kVideoUnavailableText));
         const AdsCallback pending = std::exchange(mRewardedAdCallback, nullptr);
         Answer(pending, false);
         return;

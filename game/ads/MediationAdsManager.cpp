@@ -23,6 +23,9 @@ using Halvek::Analytics::AnalyticID::MonetizationState;
 
 namespace {
 
+// Texts: keys of the string tables.
+constexpr const char* kVideoUnavailableText = "toast.video_unavailable_mediation";
+
 constexpr std::uint32_t kBannerBackground = 0x000000FFu;  // black
 
 TrackingManager* Tracking() {
@@ -399,8 +402,7 @@ void MediationAdsManager::ShowAdsReward(AdsCallback callback, Location location,
                            addingTracking);
     }
     if (!IsRewardAdReady()) {
-        EventDispatcher::PostEvent(EventID::ShowToast, this,
-                                   std::string("Video Ads are unavailable at the moment"));
+        EventDispatcher::PostEvent(EventID::ShowToast, this, std::string(kVideoUnavailableText));
         Answer(mRewardedAdCallback, false);
         return;
     }

@@ -17,7 +17,7 @@ using MaterialRef = std::shared_ptr<Engine::Material>;
 // One level and its collectable item. The templates and materials are filled in by the content
 // that builds the item; empty ones mean "not built yet".
 struct ItemCollectionInfo {
-    std::string nameItem;  // the name players see
+    std::string nameItem;  // the name players see, or its key in the string tables
     std::int32_t id = 0;   // equals the record's index
     bool isFoamLevel = false;
     bool isEggLevel = false;

@@ -205,6 +205,14 @@ std::string Localization::Format(std::string_view key,
     return Format(key, values);
 }
 
+const std::string& Localization::EnglishText(std::string_view key) {
+    const Table& english = English();
+    if (auto found = english.find(key); found != english.end()) {
+        return found->second;
+    }
+    return Text(key);  // logs the missing key once
+}
+
 bool Localization::HasKey(std::string_view key) {
     return English().count(key) != 0;
 }

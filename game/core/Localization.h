@@ -41,6 +41,8 @@ public:
     static std::string Format(std::string_view key, const std::vector<std::string>& args);
     // The same replacement over any text.
     static std::string Substitute(std::string_view text, const std::vector<std::string>& args);
+    // The English text of `key` (the key itself when English lacks it).
+    static const std::string& EnglishText(std::string_view key);
     // Whether English has `key`.
     static bool HasKey(std::string_view key);
 

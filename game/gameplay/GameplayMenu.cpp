@@ -17,6 +17,7 @@
 #include "engine/UI/Slider.h"
 #include "engine/UI/Text.h"
 #include "game/Canvas/CanvasManager.h"
+#include "game/Canvas/LocalizedText.h"
 #include "game/Canvas/PopupAnimatorController.h"
 #include "game/Canvas/SceneLoadManager.h"
 #include "game/GameData/Scripts/GameData.h"
@@ -33,6 +34,10 @@ using Engine::Action;
 using Halvek::UIManager::CanvasManager;
 
 namespace {
+
+// Texts: keys of the string tables.
+constexpr const char* kLevelText = "common.level";  // "LEVEL {0}"
+constexpr const char* kTapGiftText = "level.tap_gift";
 
 // The bar's mask moves at this many canvas units per second, linear.
 constexpr float kBarSpeed = 500.0f;
@@ -183,7 +188,7 @@ void GameplayMenu::SetupStart() {
     }
 
     if (Engine::UI::Text* text = currentLevel.Get()) {
-        text->SetText("LEVEL " + std::to_string(CurrentLevelIndex() + 1));
+        Localize(text, kLevelText, {std::to_string(CurrentLevelIndex() + 1)});
     }
     // The readout starts with the bar, empty (until the cleaner's first report).
     if (Engine::UI::Text* text = perfectScoreText.Get()) {
@@ -271,7 +276,7 @@ void GameplayMenu::OpenBonusContent(bool active, bool resetAll) {
         SetActive(tapGiftContent, active);
         SetActive(dragHammerContent, false);
         if (Engine::UI::Text* text = tutTxt.Get()) {
-            text->SetText("TAP THE GIFT BOX TO OPEN IT");
+            Localize(text, kTapGiftText);
         }
     }
 }

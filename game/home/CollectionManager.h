@@ -27,7 +27,7 @@ public:
     // Seconds the newest item's element takes to shrink away when it has no slot.
     static constexpr float kLeaveSeconds = 0.5f;
     // The toast shown then.
-    static constexpr const char* kCabinetsFullText = "Cabinets full! Buy more slots";
+    static constexpr const char* kCabinetsFullText = "toast.cabinets_full";
 
     // The interface element showing the newest won item (a RectTransform on a screen-space
     // canvas), handed over by the result flow: the next layout flies it into the item's slot and

@@ -1,4 +1,5 @@
 #include "game/home/CollectionPickPopup.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include "engine/Core/GameObject.h"
 #include "engine/UI/Button.h"
@@ -8,6 +9,14 @@
 #include "game/home/CollectionPopup.h"
 #include "game/home/HomeManager.h"
 #include "game/home/PopupClose.h"
+
+namespace {
+
+// Texts: keys of the string tables.
+constexpr const char* kNoelRoomText = "collection.noel_room";
+constexpr const char* kModernRoomText = "collection.modern_room";
+
+}  // namespace
 
 void CollectionPickPopup::Awake() {
     SingletonUI::Awake();
@@ -62,7 +71,7 @@ void CollectionPickPopup::SetRoomPage(int roomId) {
         b->gameObject()->SetActive(currRoomId <= open);
     }
     if (auto* text = roomNameTxt.Get()) {
-        text->SetText(currRoomId == 1 ? "NOEL ROOM" : "MODERN ROOM");
+        Localize(text, currRoomId == 1 ? kNoelRoomText : kModernRoomText);
     }
 }
 

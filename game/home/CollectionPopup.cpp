@@ -1,4 +1,5 @@
 #include "game/home/CollectionPopup.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include "engine/Core/GameObject.h"
 #include "engine/UI/Button.h"
@@ -11,6 +12,10 @@
 #include "game/home/HomeManager.h"
 
 namespace {
+
+// Texts: keys of the string tables.
+constexpr const char* kViewCollectionText = "collection.view_collection";
+constexpr const char* kViewRoomText = "collection.view_room";
 
 void SetShown(Engine::Component* component, bool shown) {
     if (component) {
@@ -77,7 +82,7 @@ void CollectionPopup::Init(const Halvek::UIManager::UIArgs& args) {
         SetShown(viewRoomButton.Get(), true);
         SetShown(selectRoomButton.Get(), true);
         if (auto* text = viewBtnTxt.Get()) {
-            text->SetText("VIEW COLLECTION");
+            Localize(text, kViewCollectionText);
         }
         SetShown(nextLevelButton.Get(), false);
         SetShown(decorTut, !DecorHintDone());
@@ -115,7 +120,7 @@ void CollectionPopup::ViewRoomClick() {
         }
         popup->SetSwitching(false);
         if (auto* text = popup->viewBtnTxt.Get()) {
-            text->SetText(toCabinets ? "VIEW ROOM" : "VIEW COLLECTION");
+            Localize(text, toCabinets ? kViewRoomText : kViewCollectionText);
         }
         if (!toCabinets) {
             SetShown(popup->decorTut, !DecorHintDone());

@@ -1,4 +1,5 @@
 #include "game/home/HomeMenuBase.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include <set>
 #include <string>
@@ -23,6 +24,10 @@
 #include "game/rewards/SpinPopup.h"
 
 namespace {
+
+// Texts: keys of the string tables.
+constexpr const char* kLevelText = "common.level";             // "LEVEL {0}"
+constexpr const char* kTypeControlText = "home.type_control";  // "Type control: {0}"
 
 using Halvek::UIManager::CanvasManager;
 using Halvek::UIManager::UIArgs;
@@ -88,7 +93,7 @@ void HomeMenuBase::OnEnable() {
     }
     if (Engine::UI::Text* text = levelTxt.Get()) {
         const GameData* data = GameData::TryInstance();
-        text->SetText("LEVEL " + std::to_string((data ? data->CurrentLevel() : 0) + 1));
+        Localize(text, kLevelText, {std::to_string((data ? data->CurrentLevel() : 0) + 1)});
     }
     Halvek::EventDispatcher::RegisterListener(
         Halvek::EventID::Spin, Halvek::EventCallback::Bind(this, &HomeMenuBase::OnSpin));
@@ -242,6 +247,6 @@ void HomeMenuBase::ActiveBlockClick(bool value) {
 void HomeMenuBase::SelectTypeControl() {
     PlayerController::typeControlGun = (PlayerController::typeControlGun + 1) % 3;
     if (Engine::UI::Text* text = txtTypeControl.Get()) {
-        text->SetText("Type control: " + std::to_string(PlayerController::typeControlGun + 1));
+        Localize(text, kTypeControlText, {std::to_string(PlayerController::typeControlGun + 1)});
     }
 }

@@ -1,4 +1,5 @@
 #include "game/home/ItemCollectionPopup.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include <string>
 
@@ -69,7 +70,7 @@ void ItemCollectionPopup::Init(const Halvek::UIManager::UIArgs& args) {
         }
     }
     if (auto* text = objNameTxt.Get()) {
-        text->SetText(record->nameItem);
+        LocalizeIfKey(text, record->nameItem);
     }
     if (auto* text = coinSellAmountTxt.Get()) {
         text->SetText(std::to_string(record->sellValue));

@@ -1,4 +1,5 @@
 #include "game/home/MoreSlotPopup.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include <string>
 
@@ -17,6 +18,12 @@
 #include "game/home/PopupClose.h"
 
 namespace {
+
+// Texts: keys of the string tables.
+constexpr const char* kMoreSlotText = "collection.more_slot";
+constexpr const char* kNewCabinetText = "collection.new_cabinet";
+constexpr const char* kUnlockSlotsText = "collection.unlock_slots";
+constexpr const char* kUnlockCabinetText = "collection.unlock_cabinet";
 
 using Halvek::Analytics::AnalyticID::GameEconomyState;
 using Halvek::Analytics::AnalyticID::LocationTracking;
@@ -56,10 +63,10 @@ void MoreSlotPopup::Init(const Halvek::UIManager::UIArgs& args) {
         cabinetId = std::any_cast<int>(args[0]);
     }
     if (auto* text = titleTxt.Get()) {
-        text->SetText(isBuySlot ? "MORE SLOT" : "NEW CABINET");
+        Localize(text, isBuySlot ? kMoreSlotText : kNewCabinetText);
     }
     if (auto* text = infoTxt.Get()) {
-        text->SetText(isBuySlot ? "Unlock more 3 slots" : "Unlock new cabinet");
+        Localize(text, isBuySlot ? kUnlockSlotsText : kUnlockCabinetText);
     }
     if (auto* text = valueTxt.Get()) {
         text->SetText(std::to_string(Price()));

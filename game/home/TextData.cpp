@@ -1,4 +1,5 @@
 #include "game/home/TextData.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "game/home/AbbrevationUtility.h"
 
 namespace {
+
+// Texts: keys of the string tables.
+constexpr const char* kLevelText = "hud.level";
 
 Halvek::EventCallback Listener(TextData* self,
                                void (TextData::*method)(Engine::Component*, const std::any&)) {
@@ -49,7 +53,7 @@ void TextData::Refresh() {
             text->SetText(AbbrevationUtility::AbbreviateNumber(data->DiamondFake));
             break;
         case TextType::Level:
-            text->SetText("Level: " + std::to_string(data->CurrentLevel()));
+            Localize(text, kLevelText, {std::to_string(data->CurrentLevel())});
             break;
     }
 }

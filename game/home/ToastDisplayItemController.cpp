@@ -1,4 +1,5 @@
 #include "game/home/ToastDisplayItemController.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include "engine/Core/GameObject.h"
 #include "engine/Tween/Tween.h"
@@ -9,9 +10,8 @@
 using Engine::Tween;
 
 void ToastDisplayItemController::SetToastText(const std::string& text) {
-    if (Engine::UI::Text* label = toastText.Get()) {
-        label->SetText(text);
-    }
+    // A key of the string tables shows in the current language; other texts as they are.
+    LocalizeIfKey(toastText.Get(), text);
 }
 
 void ToastDisplayItemController::ShowToast(const std::string& text) {

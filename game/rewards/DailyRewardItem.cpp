@@ -1,4 +1,5 @@
 #include "game/rewards/DailyRewardItem.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ namespace {
 namespace Kit = DuraVediZozave::DailyReward;
 
 // The tile's texts, in one place.
-constexpr const char* kDay = "Day ";
+constexpr const char* kDay = "daily.day";  // "Day {0}"
 
 void SetShown(Engine::GameObject* object, bool shown) {
     if (object) {
@@ -26,7 +27,7 @@ void DailyRewardItem::SetData(int index, const Kit::DailyRewardInfo& day, int cl
                               bool canGet) {
     _dayId = index;
     if (Engine::UI::Text* text = _dayTxt.Get()) {
-        text->SetText(kDay + std::to_string(index + 1));
+        Localize(text, kDay, {std::to_string(index + 1)});
     }
     for (std::size_t i = 0; i < day.Configs.size() && i < _rewardComponents.size(); ++i) {
         const Kit::DailyRewardItemConfig& gift = day.Configs[i];

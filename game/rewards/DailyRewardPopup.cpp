@@ -31,7 +31,7 @@ using Halvek::Analytics::AnalyticID::LocationTracking;
 using Halvek::UIManager::CanvasManager;
 
 // The popup's texts, in one place.
-constexpr const char* kSuccess = "SUCCESS REWARD";
+constexpr const char* kSuccess = "toast.success_reward_caps";
 
 void SetShown(Engine::Component* component, bool shown) {
     if (component) {

@@ -1,4 +1,5 @@
 #include "game/rewards/RareRelicPopup.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
@@ -59,7 +60,7 @@ void RareRelicPopup::ShowRelic() {
     previewObject_ = nullptr;
     const ItemCollectionInfo* record = GameManager::LevelRecord();
     if (itemName) {
-        itemName->SetText(record ? record->nameItem : std::string());
+        LocalizeIfKey(itemName.Get(), record ? record->nameItem : std::string());
     }
     if (!record || !record->itemUI) {
         Engine::Log::Warning("RareRelicPopup: no item to show for the current level");

@@ -1,4 +1,5 @@
 #include "game/rewards/RewardPopupBase.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include <string>
 #include <utility>
@@ -22,6 +23,10 @@
 #include "game/rewards/RewardFlow.h"
 
 namespace {
+
+// Texts: keys of the string tables.
+constexpr const char* kGetRewardText = "reward.title";
+constexpr const char* kNewGunText = "reward.new_gun";
 
 using Halvek::Analytics::TrackingManager;
 using Halvek::Analytics::AnalyticID::GameEconomyState;
@@ -104,7 +109,7 @@ void RewardPopupBase::Reward(ItemResourceType type, int amount, bool isAds, bool
         text->SetText(AbbrevationUtility::AbbreviateNumber(amount));
     }
     if (Engine::UI::Text* title = titleTxt.Get()) {
-        title->SetText("GET REWARD");
+        Localize(title, kGetRewardText);
     }
     value = amount;
     itemResourceType = type;
@@ -142,7 +147,7 @@ void RewardPopupBase::Reward(ItemResourceType type, int amount, bool isAds, bool
             SetShown(obj_value, false);
             SetShown(skinContent, true);
             if (Engine::UI::Text* title = titleTxt.Get()) {
-                title->SetText("NEW GUN");
+                Localize(title, kNewGunText);
             }
             if (collect) {
                 skinId = value;

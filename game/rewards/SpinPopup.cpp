@@ -1,4 +1,5 @@
 #include "game/rewards/SpinPopup.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ namespace Kit = DuraVediZozave::Spin;
 using Halvek::Analytics::AnalyticID::LocationTracking;
 
 // The screen's texts, in one place.
-constexpr const char* kFreeSpinIn = "FREE SPIN IN ";
+constexpr const char* kFreeSpinIn = "spin.free_in";  // "FREE SPIN IN {0}"
 
 void SetShown(Engine::GameObject* object, bool shown) {
     if (object) {
@@ -221,9 +222,9 @@ Engine::Routine SpinPopup::Countdown() {
             co_return;
         }
         if (Engine::UI::Text* text = timerText.Get()) {
-            text->SetText(
-                std::string(kFreeSpinIn) +
-                AbbrevationUtility::AbbrevationTimeHMS(std::max(0.0f, data->CountDownTimeSpin())));
+            Localize(text, kFreeSpinIn,
+                     {AbbrevationUtility::AbbrevationTimeHMS(
+                         std::max(0.0f, data->CountDownTimeSpin()))});
         }
         co_await Engine::WaitRealtime(1.0f);
         data->SetCountDownTimeSpin(data->CountDownTimeSpin() - 1.0f);

@@ -1,4 +1,5 @@
 #include "game/rewards/VictoryPopup.h"
+#include "game/Canvas/LocalizedText.h"
 
 #include <string>
 
@@ -123,7 +124,7 @@ void VictoryPopup::Init(const Halvek::UIManager::UIArgs& args) {
     }
     if (Engine::UI::Text* name = objectCleanedName.Get()) {
         const ItemCollectionInfo* record = Record(completedLevel_);
-        name->SetText(record ? record->nameItem : std::string());
+        LocalizeIfKey(name, record ? record->nameItem : std::string());
     }
     MakePreview();
 

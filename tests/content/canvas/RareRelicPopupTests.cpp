@@ -55,7 +55,7 @@ TEST_F(RareRelicPopupTest, ShowsTheStoredLevelsRelicInItsPreview) {
     ASSERT_NE(popup->previewObject(), nullptr);
     EXPECT_TRUE(popup->previewObject()->transform()->IsChildOf(popup->itemPos.Get()));
     EXPECT_EQ(popup->itemPreview->target(), popup->previewObject());
-    EXPECT_EQ(popup->itemName->text(), Content::LevelCatalogue()->listItemCollection[5].nameItem);
+    EXPECT_EQ(popup->itemName->text(), "Golden Idol");
 
     // Shown again for another relic: that one, and only that one.
     Engine::GameObject* first = popup->previewObject();
@@ -63,7 +63,7 @@ TEST_F(RareRelicPopupTest, ShowsTheStoredLevelsRelicInItsPreview) {
     RareRelicPopup* again = Open(11);
     EXPECT_EQ(again, popup);
     EXPECT_NE(again->previewObject(), first);
-    EXPECT_EQ(again->itemName->text(), Content::LevelCatalogue()->listItemCollection[11].nameItem);
+    EXPECT_EQ(again->itemName->text(), "Ancient Amulet");
 }
 
 TEST_F(RareRelicPopupTest, CollectKeepsTheRelicAdvancesTheLevelAndOpensTheNextRoomAt21) {

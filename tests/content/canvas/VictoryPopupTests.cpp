@@ -56,8 +56,7 @@ TEST_F(VictoryPopupTest, NoThanksComesAfterThreeSecondsAndPaysTheCoinsThenTheHom
     auto* preview = popup->itemCollected->GetComponent<Engine::UI::PreviewImage>();
     ASSERT_NE(preview, nullptr);
     EXPECT_NE(preview->target(), nullptr);
-    EXPECT_EQ(popup->objectCleanedName->text(),
-              GameConfig::Instance()->itemCollectionData->listItemCollection[0].nameItem);
+    EXPECT_EQ(popup->objectCleanedName->text(), "Blue Flower Vase");
 
     // Shown 0.4 s ago: hidden until 3 s have passed.
     test.RunFor(2.5);

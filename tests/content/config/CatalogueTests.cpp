@@ -17,6 +17,7 @@
 #include "game/GameData/Scripts/GameData.h"
 #include "game/GameData/Scripts/SaveUtility.h"
 #include "game/config/GameConfig.h"
+#include "game/core/Localization.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ TEST(LevelCatalogue, FortyRecordsInPlanOrderWithTheirIndexAsId) {
     for (std::size_t i = 0; i < Levels().size(); ++i) {
         const ItemCollectionInfo& level = Levels()[i];
         EXPECT_EQ(level.id, static_cast<int>(i));
-        EXPECT_EQ(level.nameItem, Content::ItemPlan()[i].displayName);
+        // The name is a key of the string tables, whose English is the plan's name.
+        EXPECT_EQ(Halvek::Localization::Text(level.nameItem), Content::ItemPlan()[i].displayName)
+            << level.nameItem;
         EXPECT_TRUE(names.insert(level.nameItem).second) << level.nameItem;
         EXPECT_TRUE(level.itemWash && level.itemObj && level.itemUI && level.itemAuctionUI)
             << "every level has its item's templates";
@@ -182,7 +185,7 @@ TEST(CoreServices, SceneGetsAWiredConfigAndLoadedPlayerData) {
     test.world().LoadScene("CoreServicesTestScene");
     GameConfig* config = GameConfig::Instance();
     ASSERT_NE(config, nullptr);
-    EXPECT_EQ(config->GetLevel(5).nameItem, "Golden Idol");
+    EXPECT_EQ(Halvek::Localization::Text(config->GetLevel(5).nameItem), "Golden Idol");
     EXPECT_EQ(config->gunResourceData, Content::GunSkinCatalogue());
     ASSERT_NE(GameData::Instance(), nullptr);
     EXPECT_EQ(GameData::Instance()->ListIdGunLock(), (std::vector<std::int32_t>{1, 2, 3, 4}));

@@ -42,7 +42,7 @@ TEST(APISimulatedAds, InterstitialCountsDownFrozenAndRestoresTheTimeScale) {
     Answers answers;
     ads.api()->ShowFull(answers.Callback(), LocationTracking::victory_popup);
     EXPECT_TRUE(ads.api()->loadingActive());
-    EXPECT_EQ(ads.api()->loadingCaption(), "LOADING...");
+    EXPECT_EQ(ads.api()->loadingCaption(), API::kLoadingCaption);
     ads.test.Step(1, 0.05);
     EXPECT_FALSE(ads.api()->fullScreenAdsFake) << "not before the 0.1 s overlay";
     ads.test.Step(1, 0.06);
@@ -93,7 +93,7 @@ TEST(APISimulatedAds, RewardedPaysOnlyAfterItsCloseAndHoldsBackInterstitials) {
     fake.OnCloseButton();
     EXPECT_EQ(answers.values, std::vector<bool>{true});
     ASSERT_EQ(toasts.payloads.size(), 1u);
-    EXPECT_EQ(std::any_cast<std::string>(toasts.payloads[0]), "Success Reward");
+    EXPECT_EQ(std::any_cast<std::string>(toasts.payloads[0]), "toast.success_reward");
     EXPECT_EQ(updates.payloads.size(), 1u);
 
     Answers inter;
