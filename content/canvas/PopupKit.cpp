@@ -60,7 +60,8 @@ Text* Translate(Text* text, const std::string& key, std::vector<std::string> arg
 
 Text* Translate(Text* text) {
     if (text && Halvek::Localization::HasKey(text->text())) {
-        Translate(text, text->text());
+        const std::string key = text->text();  // a copy: translating rewrites the text
+        Translate(text, key);
     }
     return text;
 }
