@@ -14,6 +14,7 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "game/Canvas/CanvasManager.h"
+#include "game/ads/CanvasDetechBanner.h"
 #include "game/rewards/AndroidBackButton.h"
 #include "game/rewards/ShopSkinMenu.h"
 #include "game/rewards/SkinShopItem.h"
@@ -30,6 +31,7 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kInk{0.30f, 0.22f, 0.36f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.72f, 0.15f, 1.0f};
 constexpr int kTilesPerTab = 6;
+constexpr float kBannerHeight = 180.0f;
 // Each tile's preview renders its own layer (the grids are shown one at a time).
 constexpr int kFirstPreviewLayer = 22;
 
@@ -156,21 +158,25 @@ TabObjectUI* BuildTab(Transform* parent, int index) {
 void BuildSkinShop(GameObject& root) {
     Halvek::UIManager::CanvasManager::SetFullRect(&root);
     Dim(root, 0.78f);
+    // The panel sits between the currency bar and the bottom banner: while the banner is up the
+    // holder gives up its height (180 of these units: the banner's 90 of the ads canvas's 960).
     RectTransform* holder = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
+    holder->Stretch();
+    holder->gameObject()->AddComponent<CanvasDetechBanner>()->bottom = kBannerHeight;
     RectTransform* panel =
-        Panel(holder, {1000, 1560}, {0, -40}, kTitle, {0.55f, 0.45f, 0.95f, 1.0f});
+        Panel(holder, {1000, 1480}, {0, -100}, kTitle, {0.55f, 0.45f, 0.95f, 1.0f});
 
     auto* menu = root.AddComponent<ShopSkinMenu>();
     menu->uiType = eUIType::Popup;
     menu->popup = holder->gameObject();
 
     RectTransform* tabs = UiFactory::CreateElement(panel, "Tabs", {900, 150});
-    tabs->SetAnchoredPosition({0, 560});
+    tabs->SetAnchoredPosition({0, 530});
     for (int kind = 0; kind < 3; ++kind) {
         menu->tabObjects[static_cast<std::size_t>(kind)] = BuildTab(tabs, kind);
         RectTransform* grid =
             UiFactory::CreateElement(panel, std::string(kTabNames[kind]) + "Grid", {900, 1200});
-        grid->SetAnchoredPosition({0, -70});
+        grid->SetAnchoredPosition({0, -95});
         menu->contents[static_cast<std::size_t>(kind)] = grid->gameObject();
         std::vector<Ref<SkinShopItem>>& items = menu->Items(static_cast<SkinShopType>(kind));
         for (int i = 0; i < kTilesPerTab; ++i) {
@@ -179,7 +185,7 @@ void BuildSkinShop(GameObject& root) {
         grid->gameObject()->SetActive(kind == 0);
     }
 
-    Button* close = ChunkyButton(panel, "Close", "", "button_round", {120, 120}, {450, 740}, 40,
+    Button* close = ChunkyButton(panel, "Close", "", "button_round", {120, 120}, {450, 700}, 40,
                                  {0.9f, 0.35f, 0.35f, 1.0f});
     Picture(close->transform(), "X", {70, 70}, "close_x", kWhite);
     close->gameObject()->AddComponent<AndroidBackButton>();

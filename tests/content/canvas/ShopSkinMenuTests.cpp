@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "content/canvas/GamePlayFixture.h"
+#include "engine/Platform/Screen.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "game/analytics/AnalyticsTestSupport.h"
 #include "game/rewards/ShopSkinMenu.h"
@@ -157,6 +160,38 @@ TEST_F(ShopSkinMenuTest, AnAdSkinTakesItsAdsEachSavedAndShownAndTheLastUnlocksIt
     EXPECT_EQ(Sent({"game_skin"}),
               (std::vector<std::string>{"game_skin Hammer 2 unlock skin_popup",
                                         "game_skin Hammer 2 select skin_popup"}));
+}
+
+// The bottom banner comes a second after start; the shop's panel, its lowest tiles with it, stays
+// above it (and under the currency bar's top).
+TEST_F(ShopSkinMenuTest, WithTheBannerUpThePanelAndItsLowestTilesStayAboveIt) {
+    test.RunFor(1.2);
+    AdsFake* banner = nullptr;
+    for (AdsFake* ad : Engine::FindObjectsOfType<AdsFake>()) {
+        banner = ad->gameObject()->name().find("Banner") != std::string::npos ? ad : banner;
+    }
+    ASSERT_NE(banner, nullptr);
+    ShopSkinMenu* shop = Open();
+    Engine::UI::Canvas::ForceUpdateCanvases();
+    const auto bottomOf = [](Engine::Component* element) {
+        return static_cast<Engine::UI::RectTransform*>(element->transform())
+            ->GetWorldCorners()[0]
+            .y;
+    };
+    const auto topOf = [](Engine::Component* element) {
+        return static_cast<Engine::UI::RectTransform*>(element->transform())
+            ->GetWorldCorners()[2]
+            .y;
+    };
+    const float bannerTop = topOf(banner);
+    ASSERT_GT(bannerTop, 0.0f);
+    Engine::Transform* panel = shop->popup->transform()->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GT(static_cast<Engine::UI::RectTransform*>(panel)->GetWorldCorners()[0].y, bannerTop);
+    for (SkinShopItem* tile : {shop->gunItems[4].Get(), shop->gunItems[5].Get()}) {
+        EXPECT_GT(bottomOf(tile), bannerTop) << tile->gameObject()->name();
+    }
+    EXPECT_LT(topOf(shop->closeButton.Get()), static_cast<float>(Engine::Screen::height()));
 }
 
 }  // namespace
