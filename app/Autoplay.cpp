@@ -273,6 +273,9 @@ void Autoplay::BeforeFrame(Engine::World& /*world*/) {
         }
         haveBefore_ = true;
     }
+    if (hand_.down) {
+        lastPress_ = frame_;
+    }
     if (hand_.releaseNext) {
         hand_.releaseNext = false;
         hand_.Release();
@@ -774,9 +777,12 @@ void Autoplay::Wash(GameManager& flow, GameplayMenu& menu) {
 }
 
 void Autoplay::AfterVictory(GameManager* flow) {
-    if (Seconds(frame_ - phaseStart_) > settings_.waitLimit) {
+    // The visits at home take their time (ads among them): the game must go on within the wait
+    // of the victory or of the bot's last press, and within four waits in all.
+    if (Seconds(frame_ - std::max(phaseStart_, lastPress_)) > settings_.waitLimit ||
+        Seconds(frame_ - phaseStart_) > 4.0 * settings_.waitLimit) {
         Fail(fmt::format("{} was won, but the game did not go on within {:.0f} s",
-                         LevelName(level_.index), settings_.waitLimit));
+                         LevelName(level_.index), Seconds(frame_ - phaseStart_)));
         return;
     }
     if (frame_ >= nextSaveRead_ && !advanced_) {

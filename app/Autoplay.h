@@ -149,6 +149,7 @@ private:
     bool onPanel_ = false;  // the finger went down on the touch panel
     long frame_ = 0;
     long phaseStart_ = 0;
+    long lastPress_ = 0;  // the last frame the finger was down
 
     // The level being played.
     Engine::Ref<GameManager> flow_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <fmt/core.h>
+#include <nlohmann/json.hpp>
 
 #include "app/PopupChoice.h"
 #include "app/UiTargets.h"
@@ -12,8 +13,10 @@
 #include "engine/UI/Toggle.h"
 #include "game/Canvas/CanvasManager.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/core/DateTime.h"
 #include "game/home/HomeManager.h"
 #include "game/home/HomeMenuBase.h"
+#include "game/rewards/DailyRewardPopup.h"
 #include "game/rewards/GDPRPopup.h"
 #include "game/rewards/SettingPopup.h"
 #include "game/rewards/ShopSkinMenu.h"
@@ -39,6 +42,25 @@ bool Shown(Engine::Component* component) {
 // Popups the bot's presser leads (reward, more coins) are up.
 bool PresserPopupShown() {
     return Showing(eUIName::RewardPopup) || Showing(eUIName::MoreCoin);
+}
+
+// Ads watched towards skin record `id` as the saves hold them (ListSkinAdsID).
+int SavedAdsWatched(const SaveFiles& saves, int id) {
+    if (!saves.Exists("ListSkinAdsID")) {
+        return 0;
+    }
+    const nlohmann::json saved = nlohmann::json::parse(saves.Text("ListSkinAdsID"));
+    for (const nlohmann::json& record : saved.at("value")) {
+        if (record.value("id", -1) == id) {
+            return record.value("currentProgress", 0);
+        }
+    }
+    return 0;
+}
+
+bool Owns(const SaveFiles& saves, const char* key, int id) {
+    const std::vector<std::int32_t> ids = saves.IntList(key);
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 }  // namespace
@@ -81,6 +103,8 @@ bool ExtrasBot::Step(long frame) {
             return ShopStep(frame);
         case Task::Settings:
             return SettingsStep(frame);
+        case Task::Daily:
+            return DailyStep(frame);
     }
     return false;
 }
@@ -121,6 +145,12 @@ bool ExtrasBot::ConsentStep(long frame) {
 }
 
 bool ExtrasBot::Start(long frame) {
+    if (Showing(eUIName::DailyRewardPopup) && !PresserPopupShown()) {
+        task_ = Task::Daily;
+        stage_ = 0;
+        since_ = frame;
+        return true;
+    }
     HomeMenuBase* menu = HomeMenuBase::IsInstanceValid() ? HomeMenuBase::Instance() : nullptr;
     if (!menu || !menu->isShowing() || PresserPopupShown() || Showing(eUIName::DailyRewardPopup) ||
         Showing(eUIName::CollectionPopup) || frame - since_ < kSettle) {
@@ -282,11 +312,195 @@ bool ExtrasBot::ShopStep(long frame) {
         stage_ = 2;
         return true;
     }
+    if (stage_ == 2 && !adSkinDone_) {
+        stage_ = 10;
+    }
+    if (stage_ >= 10) {
+        return AdSkinStep(frame);
+    }
     if (shop->closeButton && Press(shop->closeButton->gameObject(), "SkinPopup: close", frame)) {
         shopped_ = true;
         Done(frame);
     }
     return true;
+}
+
+bool ExtrasBot::AdSkinStep(long frame) {
+    auto* registry = Halvek::UIManager::CanvasManager::TryInstance();
+    ShopSkinMenu* shop =
+        registry ? registry->FindEnabling<ShopSkinMenu>(eUIName::SkinPopup) : nullptr;
+    const std::optional<SaveFiles> saves = hooks_.saves();
+    if (!shop || !saves) {
+        adSkinDone_ = true;
+        stage_ = 2;
+        return true;
+    }
+    if (stage_ == 10) {
+        // The first ad gun not owned yet.
+        SkinShopItem* tile = nullptr;
+        for (const auto& ref : shop->gunItems) {
+            SkinShopItem* candidate = ref.Get();
+            if (Shown(candidate) && !candidate->Owned() &&
+                candidate->skinPlayerType == SkinPlayerType::Ads) {
+                tile = candidate;
+                break;
+            }
+        }
+        if (!tile) {
+            adSkinDone_ = true;  // none left to unlock
+            stage_ = 2;
+            return true;
+        }
+        adGun_ = tile->idSkin;
+        adsBefore_ =
+            SavedAdsWatched(*saves, SkinShopItem::AdsProgressId(SkinShopType::Gun, adGun_));
+        if (!Press(tile->buyAdsBtn->gameObject(),
+                   fmt::format("SkinPopup: an ad towards gun {} ({} of {} watched)", adGun_,
+                               adsBefore_, tile->adsNeeded),
+                   frame)) {
+            adSkinDone_ = true;
+            stage_ = 2;
+            return true;
+        }
+        stage_ = 11;
+        return true;
+    }
+    // Stage 11: the ad has played (or there was none): the saves.
+    const int key = SkinShopItem::AdsProgressId(SkinShopType::Gun, adGun_);
+    const int watched = SavedAdsWatched(*saves, key);
+    if (watched == adsBefore_) {
+        if (frame - since_ < kAdWait) {
+            return true;  // the ad is still to come
+        }
+        std::printf("autoplay: SkinPopup: no ad, gun %d stays at %d ads\n", adGun_, watched);
+        adSkinDone_ = true;
+        stage_ = 2;
+        return true;
+    }
+    Check(watched == adsBefore_ + 1,
+          fmt::format("gun {}'s ads went {} -> {}, not one more", adGun_, adsBefore_, watched));
+    SkinShopItem* tile = nullptr;
+    for (const auto& ref : shop->gunItems) {
+        if (ref && ref->idSkin == adGun_) {
+            tile = ref.Get();
+        }
+    }
+    const bool last = tile && watched >= tile->adsNeeded;
+    Check(Owns(*saves, "ListGunUnlockedID", adGun_) == last,
+          fmt::format("gun {} after {} of {} ads: owned {}", adGun_, watched,
+                      tile ? tile->adsNeeded : 0, Owns(*saves, "ListGunUnlockedID", adGun_)));
+    if (last) {
+        Check(saves->Int("GunSelectedID") == adGun_,
+              fmt::format("gun {} unlocked by its ads but not selected", adGun_));
+        std::printf("autoplay: SkinPopup: gun %d unlocked by %d ads\n", adGun_, watched);
+        ++purchases_;
+        adSkinDone_ = true;
+        stage_ = 2;
+        return true;
+    }
+    stage_ = 10;  // the next ad
+    since_ = frame;
+    return true;
+}
+
+bool ExtrasBot::DailyStep(long frame) {
+    auto* registry = Halvek::UIManager::CanvasManager::TryInstance();
+    DailyRewardPopup* popup =
+        registry ? registry->FindEnabling<DailyRewardPopup>(eUIName::DailyRewardPopup) : nullptr;
+    const std::optional<SaveFiles> saves = hooks_.saves();
+    if (stage_ == 0) {
+        if (!popup) {
+            Done(frame);
+            return false;
+        }
+        if (frame - since_ < kSettle) {
+            hooks_.release();
+            return true;
+        }
+        dayBefore_ = saves ? saves->Int("DayDailyReward") : 0;
+        coinsBefore_ = saves ? saves->Int("Coin") : 0;
+        diamondsBefore_ = saves ? saves->Int("Diamond") : 0;
+        dayGold_ = dayDiamonds_ = 0;
+        dayHasItem_ = false;
+        if (popup->asset && dayBefore_ >= 0 &&
+            dayBefore_ < static_cast<std::int64_t>(popup->asset->Config.size())) {
+            namespace Kit = DuraVediZozave::DailyReward;
+            for (const Kit::DailyRewardItemConfig& gift :
+                 popup->asset->Config[static_cast<std::size_t>(dayBefore_)].Configs) {
+                if (gift.Type == Kit::Type::Item) {
+                    dayHasItem_ = true;
+                } else if (gift.CurrencyType == Kit::CurrencyType::Gold) {
+                    dayGold_ += gift.RewardValue;
+                } else {
+                    dayDiamonds_ += gift.RewardValue;
+                }
+            }
+        }
+        if (Shown(popup->_close.Get()) &&
+            Press(popup->_close->gameObject(), "DailyRewardPopup: close (nothing today)", frame)) {
+            stage_ = 3;
+            return true;
+        }
+        // Claims alternate between the plain one and the ad; the seed picks the first.
+        const bool x2 = ((static_cast<std::uint32_t>(claims_) + (SeedBits(seed_) >> 5)) % 2) != 0;
+        if (x2 && Shown(popup->_claimX2.Get()) &&
+            Press(popup->_claimX2->gameObject(),
+                  "DailyRewardPopup: pressing \"x2\" (a rewarded ad)", frame)) {
+            claimMultiplier_ = 2;
+            stage_ = 1;
+            return true;
+        }
+        if (Shown(popup->_claim.Get()) &&
+            Press(popup->_claim->gameObject(), "DailyRewardPopup: pressing \"CLAIM\"", frame)) {
+            claimMultiplier_ = 1;
+            stage_ = 2;
+            return true;
+        }
+        if (Shown(popup->_noThanks.Get()) &&
+            Press(popup->_noThanks->gameObject(), "DailyRewardPopup: pressing \"No thanks\"",
+                  frame)) {
+            claimMultiplier_ = 1;
+            stage_ = 2;
+            return true;
+        }
+        return true;  // "no thanks" comes after 3 s
+    }
+    if (stage_ == 1 && popup && saves && saves->Int("DayDailyReward") == dayBefore_) {
+        // The ad's claim: still to come, or there was no ad (the buttons stay): then plainly.
+        if (frame - since_ < kAdWait) {
+            return true;
+        }
+        std::printf("autoplay: DailyRewardPopup: no ad, claimed plainly\n");
+        stage_ = 0;
+        since_ = frame - kSettle;
+        claims_ += 1;  // the next choice is the plain one
+        return true;
+    }
+    if (popup || PresserPopupShown()) {
+        // The coins fly, or an item's reward popup waits for the presser.
+        return !PresserPopupShown();
+    }
+    if (stage_ == 1 || stage_ == 2) {
+        if (saves) {
+            Check(saves->Int("DayDailyReward") == dayBefore_ + 1,
+                  fmt::format("the daily reward went day {} -> {}, not one on", dayBefore_,
+                              saves->Int("DayDailyReward")));
+            Check(saves->Int("DayClamReward") == Halvek::DateTime::Now().DayOfYear(),
+                  fmt::format("the claim's day is {}, not today ({})", saves->Int("DayClamReward"),
+                              Halvek::DateTime::Now().DayOfYear()));
+            if (!dayHasItem_) {
+                Check(saves->Int("Coin") == coinsBefore_ + dayGold_ * claimMultiplier_,
+                      fmt::format("coins {} -> {} for a day of {} coins x{}", coinsBefore_,
+                                  saves->Int("Coin"), dayGold_, claimMultiplier_));
+                Check(saves->Int("Diamond") == diamondsBefore_ + dayDiamonds_ * claimMultiplier_,
+                      fmt::format("diamonds {} -> {} for a day of {} diamonds x{}", diamondsBefore_,
+                                  saves->Int("Diamond"), dayDiamonds_, claimMultiplier_));
+            }
+        }
+        ++claims_;
+    }
+    Done(frame);
+    return false;
 }
 
 bool ExtrasBot::SettingsStep(long frame) {

@@ -23,8 +23,13 @@ namespace Shinebox {
 // free spin used, the progress one step on); once per run it opens the shop and buys the first
 // gun it can afford (the coins down by its price, the gun owned and selected), or meets the
 // more-coins popup when it can afford none (nothing changed); once per run it flips vibration
-// in the settings (saved). Popups it does not lead (reward, more coins, ads) are left to the
-// bot's popup presser. Step says whether it acted or waits this frame.
+// in the settings (saved). When the daily reward opens it claims it, plainly or through the ad in
+// turn (the seed picks which comes first), and checks the saves (the calendar one day on, today
+// as the claim's day, the day's coins and diamonds, doubled through the ad). Once per run, in the
+// shop, it unlocks an ad gun through its ads, checking after each ad that its progress was saved
+// and after the last that the gun is owned and selected. Popups it does not lead (reward, more
+// coins, ads) are left to the bot's popup presser. Step says whether it acted or waits this
+// frame.
 class ExtrasBot {
 public:
     struct Hooks {
@@ -42,13 +47,16 @@ public:
     int purchases() const { return purchases_; }
 
 private:
-    enum class Task { None, Spin, Shop, Settings };
+    enum class Task { None, Spin, Shop, Settings, Daily };
 
     bool Start(long frame);
     bool ConsentStep(long frame);
     bool SpinStep(long frame);
     bool ShopStep(long frame);
     bool SettingsStep(long frame);
+    bool DailyStep(long frame);
+    // The shop's ad gun, one ad at a time (stages 10 and up of the shop).
+    bool AdSkinStep(long frame);
     bool Press(Engine::GameObject* element, const std::string& what, long frame);
     void Done(long frame);
     void Check(bool ok, const std::string& what);
@@ -70,6 +78,18 @@ private:
     std::int64_t coinsBefore_ = 0;
     int boughtGun_ = -1;
     int boughtPrice_ = 0;
+    // The daily reward: claims made, the one being checked (its multiplier, what the saves held).
+    int claims_ = 0;
+    int claimMultiplier_ = 1;
+    std::int64_t dayBefore_ = 0;
+    std::int64_t diamondsBefore_ = 0;
+    int dayGold_ = 0;
+    int dayDiamonds_ = 0;
+    bool dayHasItem_ = false;
+    // The shop's ad gun: done once a run; its id and the ads watched before the last press.
+    bool adSkinDone_ = false;
+    int adGun_ = -1;
+    int adsBefore_ = 0;
 };
 
 }  // namespace Shinebox
