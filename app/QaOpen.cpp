@@ -163,6 +163,15 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
                 // near the end), the gun put down: for the remaining-dirt hint.
                 {"LevelNearlyClean", [](CanvasManager& /*registry*/) { return WashMostOfItem(); }},
                 // The settings popup of the level screen on its page of the player's options.
+                // The language list page, every language's name in its own script.
+                {"SettingLanguages",
+                 [](CanvasManager& registry) {
+                     auto* popup = registry.Push<SettingPopup>(eUIName::Setting, {true});
+                     if (popup) {
+                         popup->OpenChooseLanguage();
+                     }
+                     return popup != nullptr;
+                 }},
                 {"SettingOptions",
                  [](CanvasManager& registry) {
                      auto* popup = registry.Push<SettingPopup>(eUIName::Setting, {false});

@@ -138,9 +138,14 @@ LanguageItem* BuildLanguageItem(Transform* parent, int index, const LanguageInfo
     }
     Image* flag = Picture(row->transform(), "Flag", {64, 64}, language.flag.c_str(), kWhite);
     Rt(flag)->SetAnchoredPosition({-150, 2});
-    Text* name = Label(row->transform(), "Name", language.language, {240, 70}, 34, kInk);
+    // Between the flag and the check mark, with room for the mark beside a right-to-left name;
+    // a long name ("Bahasa Indonesia") shrinks to fit on one line.
+    Text* name = Label(row->transform(), "Name", language.language, {226, 70}, 34, kInk);
     name->SetAlignment(TextAnchor::MiddleLeft);
-    Rt(name)->SetAnchoredPosition({10, 2});
+    name->SetResizeTextForBestFit(true);
+    name->SetResizeTextMinSize(20);
+    name->SetResizeTextMaxSize(34);
+    Rt(name)->SetAnchoredPosition({3, 2});
     Image* check = Picture(row->transform(), "Check", {56, 56}, "check", {0.3f, 0.8f, 0.4f, 1});
     if (check->sprite()) {
         check->SetColor(kWhite);
