@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include <fmt/core.h>
 
@@ -35,6 +36,7 @@
 #include "game/gameplay/GameplayMenu.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerInput.h"
+#include "game/gameplay/PlayerMovement.h"
 #include "game/gameplay/Smashing.h"
 #include "game/home/AuctionPopup.h"
 #include "game/promotion/MoreGameFullManager.h"
@@ -124,6 +126,69 @@ Engine::Transform* PaintedMeshTransform(Engine::GameObject* item,
         }
     }
     return nullptr;
+}
+
+// Where the stream from the muzzle goes towards the dirt left (a sample of the dirty vertices):
+// how many it reaches, and what it meets first instead, for the message of a level not won.
+std::string DirtReachReport(GameManager& flow) {
+    PlayerController* gun = LiveObjectOfType<PlayerController>();
+    Cleaner* cleaner = LiveObjectOfType<Cleaner>();
+    Engine::Transform* muzzle = gun ? gun->shootPoint.Get() : nullptr;
+    const std::shared_ptr<Engine::Mesh>& mesh =
+        cleaner ? cleaner->paint().mesh() : std::shared_ptr<Engine::Mesh>();
+    Engine::Transform* item = PaintedMeshTransform(flow.targetObject.Get(), mesh);
+    if (!muzzle || !item) {
+        return "no gun or no painted item";
+    }
+    const glm::vec3 from = muzzle->position();
+    const glm::mat4& toWorld = item->localToWorldMatrix();
+    const std::vector<glm::vec4>& colors = mesh->colors();
+    const std::vector<glm::vec3>& vertices = mesh->vertices();
+    std::vector<std::size_t> dirty;
+    for (std::size_t i = 0; i < colors.size() && i < vertices.size(); ++i) {
+        if (DirtPicker::IsDirty(colors[i])) {
+            dirty.push_back(i);
+        }
+    }
+    std::map<std::string, int> met;
+    int reached = 0;
+    int tried = 0;
+    const std::size_t step = std::max<std::size_t>(1, dirty.size() / 300);
+    for (std::size_t k = 0; k < dirty.size(); k += step) {
+        ++tried;
+        const glm::vec3 point = glm::vec3(toWorld * glm::vec4(vertices[dirty[k]], 1.0f));
+        const glm::vec3 toPoint = point - from;
+        const float distance = glm::length(toPoint);
+        const auto hit = distance > 1e-4f
+                             ? StreamHit(from, toPoint, distance + cleaner->cleaningRadius,
+                                         cleaner->bubbleLayer, gun->waterGun.Get())
+                             : std::nullopt;
+        if (!hit || !hit->gameObject()) {
+            ++met["nothing"];
+        } else if (hit->gameObject()->CompareTag("ToClean") &&
+                   glm::distance(hit->point, point) < 0.5f * cleaner->cleaningRadius) {
+            ++reached;
+        } else {
+            ++met[hit->gameObject()->name()];
+        }
+    }
+    std::string others;
+    for (const auto& [name, count] : met) {
+        others += fmt::format("{}{} {}", others.empty() ? "" : ", ", name, count);
+    }
+    std::string turntables;
+    for (const PlayerMovement* podium : LiveObjectsOfType<PlayerMovement>(true)) {
+        const Engine::Transform* part =
+            podium->rotateObject ? podium->rotateObject.Get() : podium->transform();
+        turntables += fmt::format(
+            "{}{} {}{} at {:.0f} degrees{}", turntables.empty() ? "" : ", ",
+            podium->gameObject()->name(), podium->GetAutoRotate() ? "turning" : "still",
+            podium->isActiveAndEnabled() ? "" : " (inactive)", part->localEulerAngles().y,
+            podium == flow.Podium() ? " (the level's)" : "");
+    }
+    return fmt::format("{} dirty vertices; of {} tried the stream reaches {}{}; turntables: {}",
+                       dirty.size(), tried, reached,
+                       others.empty() ? "" : ", and meets first: " + others, turntables);
 }
 
 // A point of the screen where the finger meets no interface element (3D objects only).
@@ -232,6 +297,12 @@ Autoplay::Autoplay(Settings settings)
         runStart_ = *progress;
     }
     runStartEvent_ = LastEventLine(settings_.dataFolder);
+    const SaveFiles saves(settings_.dataFolder, settings_.deviceId);
+    try {
+        consentAsked_ = !saves.Exists("GDPRShowed") || !saves.Bool("GDPRShowed");
+    } catch (const std::exception&) {
+        consentAsked_ = true;  // unreadable: the game starts from its defaults
+    }
 }
 
 Autoplay::~Autoplay() = default;
@@ -619,9 +690,9 @@ void Autoplay::Play(GameManager& flow) {
             ", touch panel {}{}, input {}", panelShown ? "shown" : "hidden",
             panelShown && !PressPointOf(menu->playerInput->gameObject()) ? " but covered" : "",
             flow.IsGameOver() ? "held" : "taken");
-        Fail(fmt::format("{} ({}) ran past {:.0f} s without a victory ({})",
+        Fail(fmt::format("{} ({}) ran past {:.0f} s without a victory ({}; {})",
                          LevelName(level_.index), ToString(level_.kind), settings_.levelTimeLimit,
-                         state));
+                         state, DirtReachReport(flow)));
         return;
     }
     if (flow.gameplayStatus == GamePlayState::victory) {
@@ -1002,7 +1073,7 @@ void Autoplay::CheckRunAtEnd() {
         const auto* remote = Halvek::RemoteService::RemoteConfigManager::TryInstance();
         const bool adBreak = remote && remote->GetGameRemote()->ShowAdsOnStarCollect;
         const std::vector<std::string> missing =
-            visits_.Missing(ScreenVisits::ScreensOfTheGame(adBreak));
+            visits_.Missing(ScreenVisits::ScreensOfTheGame(adBreak, consentAsked_));
         if (!missing.empty()) {
             std::string names;
             for (const std::string& name : missing) {

@@ -208,6 +208,7 @@ private:
     RunLedger ledger_;
     ScreenVisits visits_;
     bool ledgerChecked_ = false;
+    bool consentAsked_ = true;  // the run began before the consent panel was ever answered
 
     std::vector<LevelResult> results_;
     std::vector<std::string> failures_;

@@ -7,6 +7,8 @@
 #include "game/Canvas/CanvasManager.h"
 #include "game/ads/AdsFake.h"
 #include "game/home/CollectionPopup.h"
+#include "game/rewards/GDPRPopup.h"
+#include "game/rewards/SettingPopup.h"
 
 namespace Shinebox {
 namespace {
@@ -64,6 +66,12 @@ void ScreenVisits::Sample() {
         ad = ad || fake->gameObject()->name().find("Banner") == std::string::npos;
     }
     Seen("FullScreenAd", ad);
+    Seen("GDPRPopup", LiveObjectOfType<GDPRPopup>() != nullptr);
+    const SettingPopup* settings = registry && registry->HasScreen(eUIName::Setting)
+                                       ? registry->FindEnabling<SettingPopup>(eUIName::Setting)
+                                       : nullptr;
+    Seen("LanguageList", settings && settings->chooseLanguageContent &&
+                             settings->chooseLanguageContent->activeInHierarchy());
 }
 
 int ScreenVisits::count(const std::string& screen) const {
@@ -91,7 +99,7 @@ std::string ScreenVisits::Summary() const {
     return text.empty() ? "none" : text;
 }
 
-std::vector<std::string> ScreenVisits::ScreensOfTheGame(bool adBreakOffered) {
+std::vector<std::string> ScreenVisits::ScreensOfTheGame(bool adBreakOffered, bool consentAsked) {
     std::vector<std::string> screens;
     for (eUIName name : kScreens) {
         if (name == eUIName::FullSlotPopup || (name == eUIName::BreakAdsPopup && !adBreakOffered)) {
@@ -101,6 +109,10 @@ std::vector<std::string> ScreenVisits::ScreensOfTheGame(bool adBreakOffered) {
     }
     screens.push_back("DecorRoom");
     screens.push_back("DecorationArrival");
+    screens.push_back("LanguageList");
+    if (consentAsked) {
+        screens.push_back("GDPRPopup");
+    }
     return screens;
 }
 

@@ -9,7 +9,9 @@ namespace Shinebox {
 // The screens a bot's run came to, each with how many times it came: every screen of the UI
 // registry (by its name, a visit each time it is shown), and the views that are not screens of
 // their own: "DecorRoom" (the collection browsing the decorated room), "DecorationArrival" (a
-// won decoration brought into its room), "FullScreenAd" (a simulated full-screen ad).
+// won decoration brought into its room), "FullScreenAd" (a simulated full-screen ad),
+// "GDPRPopup" (the consent panel of a first start), "LanguageList" (the settings' list of
+// languages).
 class ScreenVisits {
 public:
     // Looks at the live game: counts the screens that have come up since the last call.
@@ -28,8 +30,9 @@ public:
 
     // The screens of the game a whole run must come to. The level's ad break (BreakAdsPopup) is
     // among them only when the remote configuration offers it; the shelves-full popup
-    // (FullSlotPopup) never is, as no course of the game opens it.
-    static std::vector<std::string> ScreensOfTheGame(bool adBreakOffered);
+    // (FullSlotPopup) never is, as no course of the game opens it; the consent panel only when
+    // the run began before it was ever answered.
+    static std::vector<std::string> ScreensOfTheGame(bool adBreakOffered, bool consentAsked);
 
 private:
     std::map<std::string, bool> up_;
