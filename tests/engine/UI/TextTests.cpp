@@ -233,6 +233,28 @@ TEST(TextShapingTest, DevanagariReordersVowelSignsAndJoinsConsonantsOverTheViram
     }
 }
 
+TEST(TextShapingTest, ThaiMarksStackOnTheirLetterWithoutAdvancing) {
+    // The whole face from its package, so the word needs no table of the game.
+    const auto thai = Font::FromFile("/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf");
+    FontFace& face = thai->Face(40);
+    // ที่: tho thahan, the vowel sara ii above it, the tone mai ek above the vowel.
+    const ShapedText shaped = ShapedText::Shape(U"\u0E17\u0E35\u0E48", face);
+    ASSERT_EQ(shaped.glyphs.size(), 3u);
+    for (const auto& g : shaped.glyphs) {
+        EXPECT_NE(g.glyph, 0u);
+        EXPECT_EQ(g.cluster, 0u);  // one cluster: a line never breaks inside it
+    }
+    EXPECT_GT(shaped.glyphs[0].advance, 10.0f);
+    EXPECT_EQ(shaped.glyphs[1].advance, 0.0f);
+    EXPECT_EQ(shaped.glyphs[2].advance, 0.0f);
+    // The tone mark stands higher than it would on a letter without the vowel.
+    const ShapedText bare = ShapedText::Shape(U"\u0E17\u0E48", face);
+    ASSERT_EQ(bare.glyphs.size(), 2u);
+    const float stacked = shaped.glyphs[2].offsetY + face.GlyphAt(shaped.glyphs[2].glyph).bearingY;
+    const float single = bare.glyphs[1].offsetY + face.GlyphAt(bare.glyphs[1].glyph).bearingY;
+    EXPECT_GT(stacked, single + 2.0f);
+}
+
 class TextTest : public UiTest {
 protected:
     Text* MakeText(const std::string& s, glm::vec2 size) {
