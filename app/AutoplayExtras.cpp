@@ -65,7 +65,14 @@ bool Owns(const SaveFiles& saves, const char* key, int id) {
 
 }  // namespace
 
-ExtrasBot::ExtrasBot(Hooks hooks, std::uint32_t seed) : hooks_(std::move(hooks)), seed_(seed) {}
+ExtrasBot::ExtrasBot(Hooks hooks, std::uint32_t seed)
+    : hooks_(std::move(hooks)),
+      seed_(seed),
+      language_({[this](Engine::GameObject* element, const std::string& what) {
+                     return Press(element, what, frame_);
+                 },
+                 hooks_.saves, hooks_.fail},
+                seed) {}
 
 void ExtrasBot::Check(bool ok, const std::string& what) {
     if (!ok) {
@@ -91,6 +98,7 @@ void ExtrasBot::Done(long frame) {
 }
 
 bool ExtrasBot::Step(long frame) {
+    frame_ = frame;
     if (ConsentStep(frame)) {
         return true;
     }
@@ -535,6 +543,9 @@ bool ExtrasBot::SettingsStep(long frame) {
             Check(saves->Bool("Vibrate") != (before_ != 0), "vibration did not flip");
         }
         stage_ = 2;
+        return true;
+    }
+    if (stage_ == 2 && language_.Step(*popup)) {
         return true;
     }
     if (popup->closeBtn && Press(popup->closeBtn->gameObject(), "Setting: close", frame)) {

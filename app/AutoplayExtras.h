@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/AutoplayLanguage.h"
 #include "app/SaveFiles.h"
 
 namespace Engine {
@@ -23,13 +24,13 @@ namespace Shinebox {
 // free spin used, the progress one step on); once per run it opens the shop and buys the first
 // gun it can afford (the coins down by its price, the gun owned and selected), or meets the
 // more-coins popup when it can afford none (nothing changed); once per run it flips vibration
-// in the settings (saved). When the daily reward opens it claims it, plainly or through the ad in
-// turn (the seed picks which comes first), and checks the saves (the calendar one day on, today
-// as the claim's day, the day's coins and diamonds, doubled through the ad). Once per run, in the
-// shop, it unlocks an ad gun through its ads, checking after each ad that its progress was saved
-// and after the last that the gun is owned and selected. Popups it does not lead (reward, more
-// coins, ads) are left to the bot's popup presser. Step says whether it acted or waits this
-// frame.
+// in the settings (saved) and, at home, switches the language (see LanguageBot). When the daily
+// reward opens it claims it, plainly or through the ad in turn (the seed picks which comes first),
+// and checks the saves (the calendar one day on, today as the claim's day, the day's coins and
+// diamonds, doubled through the ad). Once per run, in the shop, it unlocks an ad gun through its
+// ads, checking after each ad that its progress was saved and after the last that the gun is owned
+// and selected. Popups it does not lead (reward, more coins, ads) are left to the bot's popup
+// presser. Step says whether it acted or waits this frame.
 class ExtrasBot {
 public:
     struct Hooks {
@@ -45,6 +46,7 @@ public:
 
     int spins() const { return spins_; }
     int purchases() const { return purchases_; }
+    int languageSwitches() const { return language_.switches(); }
 
 private:
     enum class Task { None, Spin, Shop, Settings, Daily };
@@ -90,6 +92,8 @@ private:
     bool adSkinDone_ = false;
     int adGun_ = -1;
     int adsBefore_ = 0;
+    LanguageBot language_;
+    long frame_ = 0;  // the frame being stepped, for the language bot's presses
 };
 
 }  // namespace Shinebox
