@@ -137,9 +137,10 @@ void BuildAuctionPopup(GameObject& root) {
     auto* popup = root.AddComponent<AuctionPopup>();
     popup->uiType = eUIType::Popup;
 
-    RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
+    RectTransform* safe = SafeContent(root);
+    RectTransform* content = UiFactory::CreateElement(safe, "Content", {1080, 1920});
     Image* ribbon = Sliced(content, "Header", {640, 150}, "panel_header",
-                           {0.86f, 0.30f, 0.36f, 1.0f}, {0, 650});
+                           {0.86f, 0.30f, 0.36f, 1.0f}, {0, 610});
     Image* gavel = Picture(ribbon->transform(), "Icon", {96, 96}, "auction", kWhite);
     Rt(gavel)->SetAnchoredPosition({-220, 6});
     Text* title = Label(ribbon->transform(), "Title", kTitle, {420, 130}, 72, kWhite, true);
@@ -160,7 +161,7 @@ void BuildAuctionPopup(GameObject& root) {
     Rt(pointer)->SetAnchoredPosition({300, -120});
     pointer->transform()->SetLocalEulerAngles({0.0f, 0.0f, 160.0f});
 
-    CurrencyManager* currency = BuildCurrencyBar(root.transform());
+    CurrencyManager* currency = BuildCurrencyBar(safe);
     GameObject* blocker = Blocker(root);
 
     popup->currency = currency;

@@ -14,6 +14,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/PreviewImage.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/SafeArea.h"
 #include "engine/UI/Shadow.h"
 #include "engine/UI/Text.h"
 #include "game/Canvas/ButtonScaler.h"
@@ -79,6 +80,13 @@ Image* Dim(GameObject& root, float alpha) {
                                         {0.05f, 0.06f, 0.14f, alpha});
     CanvasManager::SetFullRect(dim->gameObject());
     return dim;
+}
+
+RectTransform* SafeContent(GameObject& root) {
+    RectTransform* safe = UiFactory::CreateElement(root.transform(), "SafeArea", {0, 0});
+    safe->Stretch();
+    safe->gameObject()->AddComponent<SafeArea>();
+    return safe;
 }
 
 GameObject* Blocker(GameObject& root, const char* name) {

@@ -44,6 +44,9 @@ Engine::UI::UiStyle Style();
 
 // A full-screen dim under everything (taps on it do nothing unless the popup wires it).
 Engine::UI::Image* Dim(Engine::GameObject& root, float alpha = 0.72f);
+// An element over the whole of `root` fitted to the screen's safe area (clear of notches and
+// rounded corners): the controls of a full-screen screen go in it, its backdrop stays outside.
+Engine::UI::RectTransform* SafeContent(Engine::GameObject& root);
 // A full-screen tap catcher, transparent and hidden: the popup's animation blocker.
 Engine::GameObject* Blocker(Engine::GameObject& root, const char* name = "BlockClick");
 // A white rounded panel of `size` with a ribbon carrying `title` across its top.

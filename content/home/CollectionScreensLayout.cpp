@@ -187,7 +187,8 @@ std::shared_ptr<const AnimatorController> HandController() {
 
 void BuildCollectionPopup(GameObject& root) {
     CanvasManager::SetFullRect(&root);
-    RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
+    RectTransform* safe = SafeContent(root);
+    RectTransform* content = UiFactory::CreateElement(safe, "Content", {1080, 1920});
     CanvasManager::SetFullRect(content->gameObject());
 
     Button* close = CloseX(content, {0, 0});
@@ -220,7 +221,7 @@ void BuildCollectionPopup(GameObject& root) {
     handTut->handTutType = HandTutType::DragHorizontal;
     handTut->animator = handAnimator;
 
-    CurrencyManager* currency = BuildCurrencyBar(root.transform());
+    CurrencyManager* currency = BuildCurrencyBar(safe);
     GameObject* blockClick = Blocker(root, "BlockClick");
 
     auto* popup = root.AddComponent<CollectionPopup>();

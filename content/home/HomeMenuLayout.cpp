@@ -79,7 +79,8 @@ Button* SideButton(Transform* parent, const char* name, const char* icon, const 
 
 void BuildHomeMenu(GameObject& root) {
     Halvek::UIManager::CanvasManager::SetFullRect(&root);
-    RectTransform* content = UiFactory::CreateElement(root.transform(), "Content", {1080, 1920});
+    RectTransform* safe = SafeContent(root);
+    RectTransform* content = UiFactory::CreateElement(safe, "Content", {1080, 1920});
     Halvek::UIManager::CanvasManager::SetFullRect(content->gameObject());
 
     // The level on a ribbon under the currency bar.
@@ -153,7 +154,7 @@ void BuildHomeMenu(GameObject& root) {
     Translate(typeText, kTypeControl, {"1"});
     testPanel->gameObject()->SetActive(false);
 
-    CurrencyManager* currency = BuildCurrencyBar(root.transform());
+    CurrencyManager* currency = BuildCurrencyBar(safe);
 
     GameObject* blockClick = Blocker(root, "BlockClickObj");
     GameObject* blocker = Blocker(root);

@@ -28,6 +28,7 @@
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Shadow.h"
 #include "engine/UI/Text.h"
 #include "game/Pooling/BasePooling.h"
 #include "game/Pooling/DisableObject.h"
@@ -49,6 +50,9 @@ Engine::UI::RectTransform* SizeRect(GameObject& object, glm::vec2 size) {
     rect->SetSizeDelta(size);
     return rect;
 }
+
+// The outline colour of the interface's texts.
+constexpr glm::vec4 kTextOutline{0.16f, 0.22f, 0.42f, 1.0f};
 
 Engine::UI::Text* AddText(GameObject& object, std::string text, int size, glm::vec4 color) {
     auto* label = object.AddComponent<Engine::UI::Text>();
@@ -99,6 +103,10 @@ std::function<void(GameObject&)> PraiseText(const char* word, glm::vec4 color) {
     return [word, color](GameObject& root) {
         SizeRect(root, glm::vec2(520.0f, 120.0f));
         PopupKit::Translate(AddText(root, word, 84, color));
+        // The navy outline of the game's other texts, so the word reads over any item.
+        auto* outline = root.AddComponent<Engine::UI::Outline>();
+        outline->SetEffectColor(kTextOutline);
+        outline->SetEffectDistance({4.0f, -4.0f});
         root.AddComponent<Halvek::ObjectPool::DisableObject>()->timerOff = 1.2f;
         root.AddComponent<BasePooling>();
     };

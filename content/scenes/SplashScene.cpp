@@ -11,6 +11,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/SafeArea.h"
+#include "engine/UI/Shadow.h"
 #include "engine/UI/Text.h"
 #include "engine/UI/UiFactory.h"
 #include "game/Canvas/CanvasFollowDevice.h"
@@ -60,9 +61,13 @@ void BuildSplashScene() {
     style.textColor = {1.0f, 1.0f, 1.0f, 1.0f};
     Text* loading = UiFactory::CreateText(safe->transform(), "Loading", "", {700, 80}, style);
     Localize(loading, kLoading);
-    loading->SetFontSize(44);
+    loading->SetFontSize(52);
     loading->SetAlignment(TextAnchor::MiddleCenter);
     Rt(loading)->SetAnchoredPosition({0.0f, -420.0f});
+    // White on the pale lower sky needs the navy outline the game's other texts have.
+    auto* outline = loading->gameObject()->AddComponent<Outline>();
+    outline->SetEffectColor({0.16f, 0.22f, 0.42f, 1.0f});
+    outline->SetEffectDistance({3.0f, -3.0f});
 
     Image* back = UiFactory::CreateImage(safe->transform(), "BarBack", {760, 64},
                                          SpriteLibrary::Get("progress_bar_back"));
