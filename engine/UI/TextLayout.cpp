@@ -4,6 +4,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/UI/Font.h"
 
@@ -12,6 +13,28 @@ namespace {
 
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u3000';
+}
+
+// Chinese and Japanese text (no spaces between words) may break between any two characters.
+bool BreaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Punctuation and small kana that may not start a line, and brackets that may not end one.
+bool MayNotStartLine(char32_t c) {
+    static constexpr std::u32string_view kClosing =
+        U"\u3001\u3002\uFF0C\uFF0E\u30FB\uFF1A\uFF1B\uFF1F\uFF01\u30FC\uFF09\u300D\u300F"
+        U"\u3011\u3015\u3009\u300B\u201D\u2019\u3041\u3043\u3045\u3047\u3049\u3063\u3083"
+        U"\u3085\u3087\u308E\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE"
+        U"\u30F5\u30F6\u3005\u301C,.!?:;)]}%";
+    return kClosing.find(c) != std::u32string_view::npos;
+}
+
+bool MayNotEndLine(char32_t c) {
+    static constexpr std::u32string_view kOpening =
+        U"\uFF08\u300C\u300E\u3010\u3014\u3008\u300A\u201C\u2018([{";
+    return kOpening.find(c) != std::u32string_view::npos;
 }
 
 // Drawn in the font of the character before it when that font has it: marks, joiners and
@@ -284,17 +307,35 @@ TextLayout TextLayout::Build(const ShapedText& shaped, float wrapWidth) {
 
     for (const Paragraph& p : shaped.paragraphs) {
         std::uint32_t lineStart = p.start;
-        // The character after the last space of this line (a place to break), or 0.
+        // The last place of this line to break at (after a space, or between two Chinese or
+        // Japanese characters), or 0.
         std::uint32_t breakAt = 0;
         float pen = 0.0f;
         for (std::uint32_t i = p.start; i < p.end; ++i) {
             const float advance = shaped.advances[i];
             const char32_t c = text[i];
-            if (wrapWidth > 0.0f && shaped.clusterStarts[i] && !IsSpace(c) && i > lineStart &&
+            const bool startsCluster = shaped.clusterStarts[i] != 0;
+            // A break right before this character, inside a run of Chinese or Japanese.
+            const bool breakBefore = startsCluster && i > p.start && !IsSpace(c) &&
+                                     (BreaksAnywhere(c) || BreaksAnywhere(text[i - 1])) &&
+                                     !MayNotStartLine(c) && !MayNotEndLine(text[i - 1]);
+            if (wrapWidth > 0.0f && startsCluster && !IsSpace(c) && i > lineStart &&
                 pen + advance > wrapWidth) {
-                // After the last space of the line (moving the word begun since down), else
-                // right here, between clusters.
-                const std::uint32_t cut = breakAt > lineStart ? breakAt : i;
+                // Before this character where it may break, else at the last place to break
+                // (moving what came since down), else between clusters, keeping punctuation
+                // that may not start a line on the line before.
+                std::uint32_t cut = breakBefore ? i : breakAt > lineStart ? breakAt : i;
+                if (cut == i && !breakBefore) {
+                    std::uint32_t back = i;
+                    while (back > lineStart + 1 &&
+                           (MayNotStartLine(text[back]) || !shaped.clusterStarts[back])) {
+                        --back;
+                    }
+                    if (back > lineStart && shaped.clusterStarts[back] &&
+                        !MayNotStartLine(text[back])) {
+                        cut = back;
+                    }
+                }
                 emit(p, lineStart, cut);
                 lineStart = cut;
                 pen = 0.0f;
@@ -302,6 +343,8 @@ TextLayout TextLayout::Build(const ShapedText& shaped, float wrapWidth) {
                     pen += shaped.advances[k];
                 }
                 breakAt = 0;
+            } else if (breakBefore) {
+                breakAt = i;
             }
             pen += advance;
             if (IsSpace(c)) {

@@ -44,9 +44,10 @@ struct ShapedText {
 };
 
 // Lines of shaped text broken for a width, in pixels of one font face. Lines break at '\n', and
-// when wrapping at the last space that keeps the line within the width (a word longer than the
-// width breaks between clusters). Spaces at a break belong to the line that ends there but do not
-// count towards its width. Each line's glyphs are in visual order, left to right.
+// when wrapping at the last space that keeps the line within the width, or in Chinese and
+// Japanese between any two characters but before closing punctuation or small kana (a word
+// longer than the width breaks between clusters). Spaces at a break belong to the line that ends
+// there but do not count towards its width. Each line's glyphs are in visual order, left to right.
 struct TextLayout {
     struct Placed {
         FontFace* face = nullptr;

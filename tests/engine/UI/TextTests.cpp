@@ -172,6 +172,24 @@ TEST(FontTest, EveryScriptDrawsFromTheGameFontsAlone) {
     Font::UseSystemFonts(true);
 }
 
+TEST(TextLayoutTest, JapaneseBreaksBetweenCharactersButNotBeforeClosingPunctuation) {
+    FontFace& face = Font::Default()->Face(20);
+    // 日本語日本語。日本 at the width of six characters: 。 may not start a line, so 語 goes
+    // down with it.
+    const std::u32string text = U"\u65E5\u672C\u8A9E\u65E5\u672C\u8A9E\u3002\u65E5\u672C";
+    const float six = TextLayout::Build(text.substr(0, 6), face, 0).width;
+    const TextLayout layout = TextLayout::Build(text, face, six + 1);
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.lines[0].count, 5u);
+    EXPECT_EQ(layout.glyphs[layout.lines[1].first].cluster, 5u);
+    // With spaces as well, it breaks where the line is full, not at the last space.
+    const std::u32string mixed = U"OK \u65E5\u672C\u8A9E\u65E5\u672C\u8A9E\u65E5\u672C";
+    const float okAndFive = TextLayout::Build(mixed.substr(0, 8), face, 0).width;
+    const TextLayout wrapped = TextLayout::Build(mixed, face, okAndFive + 1);
+    ASSERT_EQ(wrapped.lines.size(), 2u);
+    EXPECT_EQ(wrapped.glyphs[wrapped.lines[1].first].cluster, 8u);
+}
+
 TEST(TextShapingTest, ArabicJoinsAndReadsRightToLeftWithItsNumbersLeftToRight) {
     FontFace& face = Font::Default()->Face(30);
     const std::u32string word = U"\u0627\u0644\u0639\u0631\u0628\u064A\u0629";
