@@ -255,16 +255,25 @@ ChildRun Spawn(const std::vector<std::string>& arguments) {
 
 // From process start to the end of the first frame of GamePlay, through the splash, at the
 // fixed step (so the splash's one-second hold passes in frames, not in waiting). The first run
-// of a data folder writes every save file; a returning player's reads them.
+// of a data folder writes every save file and holds GamePlay until the consent panel is
+// answered (the QA opener answers it at once; its screen then never opens, as the run ends at
+// GamePlay's first frame, so it exits 1); a returning player's run reads the saves.
 void StartUp(benchmark::State& state) {
     const bool returning = state.range(0) != 0;
     TempFolder folder;
-    const std::vector<std::string> command = {SHINEBOX_APP, "--headless",        "--fixed-dt",
-                                              "0.016",      "--until-scene",     "GamePlay",
-                                              "--data-dir", folder.path.string()};
-    if (returning && Spawn(command).status != 0) {
-        state.SkipWithError("the game did not start");
-        return;
+    std::vector<std::string> command = {SHINEBOX_APP, "--headless",        "--fixed-dt",
+                                        "0.016",      "--until-scene",     "GamePlay",
+                                        "--data-dir", folder.path.string()};
+    if (returning) {
+        // A first run that answers the consent panel, as the player did.
+        if (Spawn({SHINEBOX_APP, "--headless", "--fixed-dt", "0.016", "--frames", "150", "--open",
+                   "Setting", "--data-dir", folder.path.string()})
+                .status != 0) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+    } else {
+        command.insert(command.end(), {"--open", "Setting"});
     }
     long maxRss = 0;
     for (auto _ : state) {
@@ -275,7 +284,7 @@ void StartUp(benchmark::State& state) {
             state.ResumeTiming();
         }
         const ChildRun run = Spawn(command);
-        if (run.status != 0) {
+        if (run.status != 0 && !(run.status == 1 && !returning)) {
             state.SkipWithError("the game did not reach GamePlay");
             return;
         }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
+#include "engine/Audio/AudioStream.h"
 #include "engine/Core/Log.h"
 
 namespace Engine {
@@ -26,18 +28,7 @@ std::vector<float> ToAtMostStereo(const float* samples, std::size_t frames, int 
     }
     to = 2;
     std::vector<float> stereo(frames * 2);
-    for (std::size_t f = 0; f < frames; ++f) {
-        float left = 0.0f;
-        float right = 0.0f;
-        for (int c = 0; c < from; ++c) {
-            const float s =
-                samples[f * static_cast<std::size_t>(from) + static_cast<std::size_t>(c)];
-            // Even channels lean left, odd ones right; the sum keeps the level of one channel.
-            (c % 2 == 0 ? left : right) += s;
-        }
-        stereo[f * 2] = left / static_cast<float>((from + 1) / 2);
-        stereo[f * 2 + 1] = right / static_cast<float>(from / 2);
-    }
+    MixToAtMostStereo(samples, frames, from, stereo.data());
     return stereo;
 }
 
@@ -79,6 +70,27 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view b
     return std::make_shared<AudioClip>(name, channels, wav.freq, std::move(samples));
 }
 
+// Checks the file and reads its length and format, keeping it encoded.
+std::shared_ptr<AudioClip> OpenVorbis(const std::string& name, std::string_view bytes) {
+    int error = 0;
+    stb_vorbis* decoder =
+        stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &error, nullptr);
+    if (!decoder) {
+        throw AudioClipError(fmt::format("{}: not a usable Ogg Vorbis file", name));
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(decoder);
+    const unsigned frames = stb_vorbis_stream_length_in_samples(decoder);
+    stb_vorbis_close(decoder);
+    if (info.channels <= 0 || info.sample_rate == 0 || frames == 0 ||
+        frames > static_cast<unsigned>(std::numeric_limits<int>::max())) {
+        throw AudioClipError(fmt::format("{}: not a usable Ogg Vorbis file", name));
+    }
+    return std::make_shared<AudioClip>(name, std::min(info.channels, 2),
+                                       static_cast<int>(info.sample_rate), static_cast<int>(frames),
+                                       std::string(bytes));
+}
+
 std::shared_ptr<AudioClip> DecodeVorbis(const std::string& name, std::string_view bytes) {
     int channels = 0;
     int rate = 0;
@@ -104,6 +116,25 @@ std::shared_ptr<AudioClip> DecodeVorbis(const std::string& name, std::string_vie
 
 }  // namespace
 
+void MixToAtMostStereo(const float* samples, std::size_t frames, int from, float* out) {
+    if (from <= 2) {
+        std::copy(samples, samples + frames * static_cast<std::size_t>(from), out);
+        return;
+    }
+    for (std::size_t f = 0; f < frames; ++f) {
+        float left = 0.0f;
+        float right = 0.0f;
+        for (int c = 0; c < from; ++c) {
+            const float s =
+                samples[f * static_cast<std::size_t>(from) + static_cast<std::size_t>(c)];
+            // Even channels lean left, odd ones right; the sum keeps the level of one channel.
+            (c % 2 == 0 ? left : right) += s;
+        }
+        out[f * 2] = left / static_cast<float>((from + 1) / 2);
+        out[f * 2 + 1] = right / static_cast<float>(from / 2);
+    }
+}
+
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> interleaved)
     : name_(std::move(name)),
       channels_(channels),
@@ -115,6 +146,20 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
             fmt::format("{}: a clip has 1 or 2 channels and a positive rate", name_));
     }
     data_.resize(data_.size() - data_.size() % static_cast<std::size_t>(channels_));
+    frames_ = static_cast<int>(data_.size() / static_cast<std::size_t>(channels_));
+}
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, int frames, std::string file)
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      encoded_(std::move(file)),
+      frames_(frames),
+      id_(nextClipId.fetch_add(1)) {
+    if (channels_ < 1 || channels_ > 2 || frequency_ <= 0 || frames_ <= 0 || encoded_.empty()) {
+        throw AudioClipError(fmt::format(
+            "{}: a streamed clip has 1 or 2 channels, a positive rate and length", name_));
+    }
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
@@ -128,9 +173,16 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view 
         return DecodeWav(name, bytes);
     }
     if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") {
-        return DecodeVorbis(name, bytes);
+        return OpenVorbis(name, bytes);
     }
     throw AudioClipError(fmt::format("{}: neither a WAV nor an Ogg Vorbis file", name));
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeWhole(std::string name, std::string_view bytes) {
+    if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") {
+        return DecodeVorbis(name, bytes);
+    }
+    return Decode(std::move(name), bytes);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {

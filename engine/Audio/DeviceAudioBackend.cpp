@@ -1,13 +1,16 @@
 #include "engine/Audio/DeviceAudioBackend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioStream.h"
 #include "engine/Core/Log.h"
 
 namespace Engine {
@@ -19,6 +22,22 @@ struct DeviceAudioBackend::Sound {
     ~Sound() {
         if (whole) {
             Mix_FreeChunk(whole);
+        }
+    }
+};
+
+// Written by the audio thread's effect while the channel plays; the main thread changes it only
+// with the device locked.
+struct DeviceAudioBackend::Stream {
+    std::unique_ptr<AudioStream> reader;
+    SDL_AudioStream* resampler = nullptr;  // clip rate x pitch, float -> the device format
+    std::vector<float> piece;
+    std::atomic<bool> loop{false};
+    std::atomic<bool> drained{false};  // the clip's end is in the resampler
+    std::atomic<bool> ended{false};    // and has been played
+    ~Stream() {
+        if (resampler) {
+            SDL_FreeAudioStream(resampler);
         }
     }
 };
@@ -51,6 +70,9 @@ DeviceAudioBackend::DeviceAudioBackend() {
     bytesPerFrame_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels_;
     Mix_AllocateChannels(kChannels);
     channelOwner_.assign(kChannels, 0);
+    silenceBytes_.assign(static_cast<std::size_t>(bytesPerFrame_ * 1024),
+                         SDL_AUDIO_ISSIGNED(format) ? 0 : 0x80);
+    silence_ = Mix_QuickLoad_RAW(silenceBytes_.data(), static_cast<Uint32>(silenceBytes_.size()));
     Log::Info("Audio: device open at {} Hz, {} channels", frequency_, channels_);
 }
 
@@ -58,6 +80,9 @@ DeviceAudioBackend::~DeviceAudioBackend() {
     Mix_HaltChannel(-1);
     voices_.clear();
     sounds_.clear();
+    if (silence_) {
+        Mix_FreeChunk(silence_);
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -99,7 +124,94 @@ std::shared_ptr<DeviceAudioBackend::Sound> DeviceAudioBackend::SoundFor(
     return sound;
 }
 
+void DeviceAudioBackend::StreamEffect(int, void* bytes, int length, void* data) {
+    auto& stream = *static_cast<Stream*>(data);
+    auto* out = static_cast<Uint8*>(bytes);
+    int filled = 0;
+    while (filled < length && !stream.ended) {
+        if (SDL_AudioStreamAvailable(stream.resampler) > 0) {
+            const int got = SDL_AudioStreamGet(stream.resampler, out + filled, length - filled);
+            if (got <= 0) {
+                break;
+            }
+            filled += got;
+            continue;
+        }
+        if (stream.drained) {
+            stream.ended = true;
+            break;
+        }
+        const int channels = stream.reader->clip().channels();
+        const int frames =
+            stream.reader->Read(stream.piece.data(), AudioStream::kPieceFrames, stream.loop.load());
+        if (frames == 0) {
+            SDL_AudioStreamFlush(stream.resampler);
+            stream.drained = true;
+            continue;
+        }
+        SDL_AudioStreamPut(stream.resampler, stream.piece.data(),
+                           frames * channels * static_cast<int>(sizeof(float)));
+    }
+    if (filled < length) {
+        // The silent chunk's own bytes stand for silence in the device format.
+        std::memset(out + filled, 0, static_cast<std::size_t>(length - filled));
+    }
+}
+
+bool DeviceAudioBackend::PlayStream(VoiceId id, Voice& voice) {
+    auto stream = std::make_shared<Stream>();
+    try {
+        stream->reader = std::make_unique<AudioStream>(voice.clip);
+    } catch (const AudioClipError& e) {
+        Log::Error("Audio: {}", e.what());
+        return false;
+    }
+    const AudioClip& clip = *voice.clip;
+    stream->piece.resize(static_cast<std::size_t>(AudioStream::kPieceFrames * clip.channels()));
+    stream->loop = voice.loop;
+    const int rate = std::max(1, static_cast<int>(std::lround(clip.frequency() * voice.pitch)));
+    stream->resampler = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), rate,
+                                           format_, static_cast<Uint8>(channels_), frequency_);
+    if (!stream->resampler || !silence_) {
+        return false;
+    }
+    const int channel = Mix_PlayChannel(-1, silence_, -1);
+    if (channel < 0) {
+        return false;
+    }
+    if (VoiceId previous = channelOwner_[static_cast<std::size_t>(channel)]; previous != 0) {
+        if (auto it = voices_.find(previous); it != voices_.end()) {
+            it->second.channel = -1;
+        }
+    }
+    SDL_LockAudio();
+    Mix_RegisterEffect(channel, StreamEffect, nullptr, stream.get());
+    SDL_UnlockAudio();
+    channelOwner_[static_cast<std::size_t>(channel)] = id;
+    voice.stream = std::move(stream);
+    voice.channel = channel;
+    voice.position = 0.0;
+    voice.since = Clock();
+    Mix_Volume(channel, Volume(voice.gain));
+    if (voice.paused) {
+        Mix_Pause(channel);
+    }
+    return true;
+}
+
 double DeviceAudioBackend::PositionOf(const Voice& voice) const {
+    if (voice.stream) {
+        // What was decoded less what waits in the resampler, at the pitch it plays at.
+        SDL_LockAudio();
+        const double decoded = voice.stream->reader->position();
+        const double waiting = SDL_AudioStreamAvailable(voice.stream->resampler);
+        SDL_UnlockAudio();
+        const double rate = voice.clip->frequency();
+        const double seconds = decoded / rate - waiting / bytesPerFrame_ / frequency_ *
+                                                    static_cast<double>(voice.pitch);
+        const double length = voice.clip->length();
+        return std::clamp(seconds < 0.0 && voice.loop ? seconds + length : seconds, 0.0, length);
+    }
     double position = voice.position;
     if (!voice.paused && voice.channel >= 0) {
         position += (Clock() - voice.since) * voice.pitch;
@@ -166,7 +278,7 @@ void DeviceAudioBackend::Start(VoiceId id, const VoiceStart& start) {
     voice.pitch = start.pitch;
     voice.loop = start.loop;
     voice.paused = start.paused;
-    if (!PlayFrom(id, voice, 0.0)) {
+    if (!(start.clip->streamed() ? PlayStream(id, voice) : PlayFrom(id, voice, 0.0))) {
         Log::Warning("Audio: no free channel for {}; it is not played", start.clip->name());
     }
 }
@@ -186,6 +298,22 @@ void DeviceAudioBackend::SetPitch(VoiceId id, float pitch) {
         return;
     }
     Voice& voice = it->second;
+    if (voice.stream) {
+        // A new resampler at the new rate; the little the old one held is dropped.
+        const int rate =
+            std::max(1, static_cast<int>(std::lround(voice.clip->frequency() * pitch)));
+        SDL_AudioStream* resampler =
+            SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(voice.clip->channels()), rate,
+                               format_, static_cast<Uint8>(channels_), frequency_);
+        if (resampler) {
+            SDL_LockAudio();
+            std::swap(resampler, voice.stream->resampler);
+            SDL_UnlockAudio();
+            SDL_FreeAudioStream(resampler);
+            voice.pitch = pitch;
+        }
+        return;
+    }
     const double position = PositionOf(voice);
     Halt(voice);
     voice.pitch = pitch;
@@ -199,6 +327,10 @@ void DeviceAudioBackend::SetLoop(VoiceId id, bool loop) {
     }
     Voice& voice = it->second;
     voice.loop = loop;
+    if (voice.stream) {
+        voice.stream->loop = loop;
+        return;
+    }
     if (voice.channel < 0) {
         return;
     }
@@ -242,6 +374,9 @@ double DeviceAudioBackend::Position(VoiceId id) const {
 void DeviceAudioBackend::Advance(double, double, std::vector<VoiceId>& ended) {
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& voice = it->second;
+        if (voice.stream && voice.stream->ended && voice.channel >= 0) {
+            Halt(voice);
+        }
         const bool done = voice.channel < 0 || (!voice.paused && Mix_Playing(voice.channel) == 0);
         if (!done) {
             ++it;

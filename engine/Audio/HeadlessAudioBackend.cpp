@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioStream.h"
 
 namespace Engine {
 
@@ -86,9 +87,34 @@ std::optional<float> HeadlessAudioBackend::GainOf(VoiceId voice) const {
     return it->second.gain;
 }
 
+float HeadlessAudioBackend::SampleAt(Voice& voice, std::size_t frame, int channel) {
+    const AudioClip& clip = *voice.clip;
+    const int channels = clip.channels();
+    if (!clip.streamed()) {
+        return clip
+            .data()[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+    }
+    const int at = static_cast<int>(frame);
+    if (at < voice.windowStart || at >= voice.windowStart + voice.windowFrames) {
+        if (!voice.stream) {
+            voice.stream = std::make_shared<AudioStream>(voice.clip);
+            voice.window.resize(static_cast<std::size_t>(AudioStream::kPieceFrames * channels));
+        }
+        if (voice.stream->position() != at) {
+            voice.stream->Seek(at);
+        }
+        voice.windowStart = at;
+        voice.windowFrames =
+            voice.stream->Read(voice.window.data(), AudioStream::kPieceFrames, false);
+        if (voice.windowFrames == 0) {
+            return 0.0f;
+        }
+    }
+    return voice.window[static_cast<std::size_t>((at - voice.windowStart) * channels + channel)];
+}
+
 bool HeadlessAudioBackend::Render(Voice& voice, std::size_t frames, float* out) {
     const AudioClip& clip = *voice.clip;
-    const std::vector<float>& data = clip.data();
     const auto length = static_cast<double>(clip.samples());
     const int channels = clip.channels();
     const double step = voice.pitch * clip.frequency() / static_cast<double>(kMixRate);
@@ -107,8 +133,8 @@ bool HeadlessAudioBackend::Render(Voice& voice, std::size_t frames, float* out) 
         }
         for (int c = 0; c < 2; ++c) {
             const int channel = std::min(c, channels - 1);
-            const float a = data[index * channels + channel];
-            const float b = data[next * channels + channel];
+            const float a = SampleAt(voice, index, channel);
+            const float b = SampleAt(voice, next, channel);
             out[f * 2 + c] += (a + (b - a) * fraction) * voice.gain;
         }
         voice.position += step;

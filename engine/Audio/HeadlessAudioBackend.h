@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class AudioStream;
+
 // What one voice did, as the headless back end records it.
 struct AudioPlayRecord {
     VoiceId voice = 0;
@@ -66,7 +68,14 @@ private:
         bool paused = false;
         double position = 0.0;  // in clip sample frames
         std::size_t record = 0;
+        // A streamed clip's decoder and the piece of it decoded last (made when first mixed).
+        std::shared_ptr<AudioStream> stream;
+        std::vector<float> window;
+        int windowStart = 0;
+        int windowFrames = 0;
     };
+    // Sample `channel` of frame `frame` of the voice's clip (decoded or streamed).
+    float SampleAt(Voice& voice, std::size_t frame, int channel);
     // Plays `voice` for `frames` output frames; false once it reached its end.
     bool Render(Voice& voice, std::size_t frames, float* out);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioStream.h"
 #include "engine/Audio/WavWriter.h"
 #include "engine/Testing/TestWorld.h"
 
@@ -98,7 +99,13 @@ TEST(AudioClip, TheBuiltSoundsLoad) {
         EXPECT_GT(clip->length(), 0.02f);
         EXPECT_LT(clip->length(), 120.0f);
         float peak = 0.0f;
-        for (float s : clip->data()) {
+        std::vector<float> samples = clip->data();
+        if (clip->streamed()) {
+            AudioStream stream(clip);
+            samples.resize(static_cast<std::size_t>(clip->samples() * clip->channels()));
+            EXPECT_EQ(stream.Read(samples.data(), clip->samples(), false), clip->samples());
+        }
+        for (float s : samples) {
             peak = std::max(peak, std::fabs(s));
         }
         EXPECT_GT(peak, 0.05f) << "silent";
