@@ -65,6 +65,8 @@ constexpr long kSaveReadEvery = 15;
 // Seconds the hammer stays on one side of the rock, and of that the swing there.
 constexpr double kHammerSideSeconds = 20.0;
 constexpr double kHammerSwingSeconds = 3.0;
+// Seconds of washing without progress after which every patch of the item is looked at.
+constexpr double kStallSeconds = 15.0;
 // Seconds after a victory with no popup and no missing one before the bot taps shells.
 constexpr double kTapAfter = 6.0;
 // Seconds the bot waits, after a popup it needs went missing, for the flow to advance anyway.
@@ -658,6 +660,9 @@ void Autoplay::StartLevel(GameManager& flow) {
     pickerMesh_.reset();
     steer_.Forget();
     hammerTime_ = 0.0;
+    bestClean_ = 0.0f;
+    washFramesSinceProgress_ = 0;
+    stalled_ = false;
     missingAfterVictory_.clear();
     missingSince_ = -1;
     popupSeen_ = -1;
@@ -801,8 +806,23 @@ void Autoplay::Wash(GameManager& flow, GameplayMenu& menu) {
     const bool targetWashed =
         target_ && (static_cast<std::size_t>(target_->vertex) >= colors.size() ||
                     !DirtPicker::IsDirty(colors[static_cast<std::size_t>(target_->vertex)]));
+    if (Cleaner::clean > bestClean_ + 0.002f) {
+        bestClean_ = Cleaner::clean;
+        washFramesSinceProgress_ = 0;
+        stalled_ = false;
+    } else if (!stalled_ && Seconds(++washFramesSinceProgress_) > kStallSeconds) {
+        // The patches ranked first may all be out of the stream's reach (hidden behind the
+        // item's other parts): from now on until it washes again, every patch is ray-tested.
+        stalled_ = true;
+        target_.reset();
+        std::printf("autoplay: %s: no progress for %.0f s at clean %.3f; looking at every part\n",
+                    LevelName(level_.index).c_str(), kStallSeconds,
+                    static_cast<double>(Cleaner::clean));
+    }
     if (!target_ || targetWashed || frame_ >= nextPick_) {
-        target_ = picker_.Pick(colors, toWorld, from, reaches, target_ ? target_->patch : -1);
+        target_ = stalled_
+                      ? picker_.Pick(colors, toWorld, from, reaches, -1, 0.6f, picker_.patchCount())
+                      : picker_.Pick(colors, toWorld, from, reaches, target_ ? target_->patch : -1);
         nextPick_ = frame_ + pickEvery_;
     } else {
         // The item turns on its turntable.

@@ -169,6 +169,11 @@ private:
     std::optional<DirtPicker::Choice> target_;
     long nextPick_ = 0;
     long pickEvery_ = 12;  // frames between two choices of where to wash (from the seed)
+    // The best clean level of the level so far and the washing frames since it rose; after a
+    // while without progress the bot looks over every patch of the item for dirt it can reach.
+    float bestClean_ = 0.0f;
+    long washFramesSinceProgress_ = 0;
+    bool stalled_ = false;
     // Hammer.
     double hammerTime_ = 0.0;
     // After the victory.
