@@ -1,8 +1,9 @@
 # Installs a build into a fresh prefix and checks the tree a player's system gets:
 #   cmake -DBUILD=<build dir> -DPREFIX=<empty folder> "-DICON_SIZES=16;32..." -P CheckInstall.cmake
-# The program, its assets, a desktop entry that desktop-file-validate accepts, the icon in every
-# hicolor size, a manual page that formats without a warning and describes every option, and a
-# start of the installed game, away from the build, that finds its assets.
+# The program, its assets (every font the build cut among them), a desktop entry that
+# desktop-file-validate accepts, the icon in every hicolor size, a manual page that formats without
+# a warning and describes every option, and a start of the installed game, away from the build,
+# that finds its assets.
 cmake_minimum_required(VERSION 3.25)
 
 function(fail)
@@ -31,6 +32,20 @@ foreach(size IN LISTS ICON_SIZES)
   set(icon ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/shinebox.png)
   if(NOT (EXISTS ${icon}))
     fail("${icon} was not installed")
+  endif()
+endforeach()
+# Every font the build cut (tools/fonts lists them), for every script of the languages.
+if(NOT (EXISTS ${BUILD}/tools/fonts/fonts.txt))
+  fail("the build has not cut the game's fonts (${BUILD}/tools/fonts/fonts.txt is missing)")
+endif()
+file(STRINGS ${BUILD}/tools/fonts/fonts.txt built_fonts)
+if(NOT ("Quicksand-Bold.woff2" IN_LIST built_fonts AND
+        "NotoSansArabic-Bold.woff2" IN_LIST built_fonts))
+  fail("the game's fonts were not all cut: ${built_fonts}")
+endif()
+foreach(font IN LISTS built_fonts)
+  if(NOT (EXISTS ${PREFIX}/share/shinebox/assets/fonts/${font}))
+    fail("the font ${font} was not installed")
   endif()
 endforeach()
 file(GLOB sounds ${PREFIX}/share/shinebox/assets/audio/*)
