@@ -9,6 +9,7 @@
 #include <map>
 
 #include "content/effects/RewardEffectsContent.h"
+#include "content/items/FolderItems.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Resources.h"
 #include "engine/Core/Time.h"
@@ -27,9 +28,11 @@
 #include "game/gameplay/GameManager.h"
 #include "game/home/AddItemEffectManager.h"
 #include "game/home/CurrencyManager.h"
+#include "game/home/HomeMenuBase.h"
 #include "game/home/ToastMgr.h"
 #include "game/promotion/MoregameManager.h"
 #include "game/rewards/GDPRPopup.h"
+#include "game/rewards/RewardFlow.h"
 #include "game/rewards/RewardPopupBase.h"
 #include "game/rewards/SettingPopup.h"
 #include "game/rewards/ShopSkinMenu.h"
@@ -162,6 +165,26 @@ const std::map<std::string, std::function<bool(CanvasManager&)>, std::less<>>& V
                 // The level with its item washed but for its lowest part (as a player leaves it
                 // near the end), the gun put down: for the remaining-dirt hint.
                 {"LevelNearlyClean", [](CanvasManager& /*registry*/) { return WashMostOfItem(); }},
+                // The first item of the data folder's items/ on the turntable, its level started.
+                {"FolderItem",
+                 [](CanvasManager& /*registry*/) {
+                     const Content::FolderItemScan& scan = Content::FolderItems();
+                     if (scan.items.empty()) {
+                         Engine::Log::Error("QA: no usable model in {}",
+                                            Content::ItemFolder().string());
+                         return false;
+                     }
+                     GameManager::nextItemWash = scan.items.front().wash;
+                     // From the home menu as its PLAY does; else the level is set up again.
+                     if (HomeMenuBase* home = HomeMenuBase::TryInstance();
+                         home && home->isShowing()) {
+                         GameManager::Instance()->SetUpStart(false);
+                         home->PlayBtnClick();
+                     } else {
+                         RewardFlow::NextLevel();
+                     }
+                     return true;
+                 }},
                 // The settings popup of the level screen on its page of the player's options.
                 // The language list page, every language's name in its own script.
                 {"SettingLanguages",

@@ -3,6 +3,7 @@
 #include "content/ads/AdsContent.h"
 #include "content/config/CoreServices.h"
 #include "content/home/HomePreview.h"
+#include "content/items/FolderItems.h"
 #include "content/items/ItemTemplates.h"
 #include "content/promotion/PromotionContent.h"
 #include "content/remote/RemoteDefaults.h"
@@ -28,6 +29,7 @@ void RegisterContent() {
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterItemTemplates();
+    InstallFolderLevels();
     RegisterRenderTestScene();
     RegisterUiGalleryScene();
     RegisterKitsDemoScene();

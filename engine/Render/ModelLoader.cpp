@@ -526,6 +526,23 @@ std::shared_ptr<Mesh> ModelLoader::Load(const std::filesystem::path& path) {
     return nullptr;
 }
 
+std::shared_ptr<Mesh> ModelLoader::Load(const std::filesystem::path& path, std::string& error) {
+    const std::string extension = Lower(path.extension().string());
+    const bool obj = extension == ".obj";
+    if (!obj && extension != ".gltf" && extension != ".glb") {
+        error = "unknown model format (expected .obj, .gltf or .glb)";
+        return nullptr;
+    }
+    try {
+        return obj ? ReadObj(path) : ReadGltf(path);
+    } catch (const ModelError& e) {
+        error = e.what();
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    }
+    return nullptr;
+}
+
 std::shared_ptr<Mesh> ModelLoader::LoadObj(const std::filesystem::path& path) {
     return Guarded(path, ReadObj);
 }

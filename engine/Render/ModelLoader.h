@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/Render/Mesh.h"
 
@@ -21,6 +22,9 @@ public:
     static std::shared_ptr<Mesh> Load(const std::filesystem::path& path);
     static std::shared_ptr<Mesh> LoadObj(const std::filesystem::path& path);
     static std::shared_ptr<Mesh> LoadGltf(const std::filesystem::path& path);
+    // As Load, but a failure's reason goes to `error` instead of the log (for files a player
+    // supplies, whose faults are the player's to hear about, not the game's).
+    static std::shared_ptr<Mesh> Load(const std::filesystem::path& path, std::string& error);
 };
 
 }  // namespace Engine

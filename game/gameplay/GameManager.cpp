@@ -244,6 +244,9 @@ void GameManager::SetUpStart(bool setupCam) {
     if (data->CurrentLevel() > GameConfig::TotalLevel) {
         data->SetCurrentLevel(GameConfig::TotalLevel);
     }
+    if (!nextItemWash && data->ReachFullLevel() && extraLevelItem) {
+        nextItemWash = extraLevelItem();
+    }
     currentLevel = data->CurrentLevel();
     levelPlayData = data->GetLevelPlayInfoData(currentLevel);
     StartLevel(setupCam);
@@ -281,9 +284,11 @@ void GameManager::StartLevel(bool setupCam) {
 
     Engine::Transform* rotating = RotatingPart();
     Engine::GameObject* target = nullptr;
+    const Engine::PrefabRef wash = nextItemWash ? nextItemWash : record->itemWash;
+    nextItemWash = nullptr;
     if (record->rockType == RockType::None) {
-        if (record->itemWash) {
-            target = Engine::Instantiate(*record->itemWash, rotating);
+        if (wash) {
+            target = Engine::Instantiate(*wash, rotating);
         }
     } else if (auto* pool = PoolingManager::TryInstance()) {
         const ePrefabPool rock = record->rockType == RockType::Square ? ePrefabPool::RockSquare

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Core/Delegate.h"
+#include "engine/Core/Prefab.h"
 #include "engine/Core/Ref.h"
 #include "engine/Core/Routine.h"
 #include "game/Canvas/eUIName.h"
@@ -81,6 +83,12 @@ public:
 
     // Raised at the end of every level set-up.
     static inline Engine::Event<> OnGameStart;
+    // An item for the next set-up's turntable instead of the record's (an extra level: an item
+    // from the player's items folder); used once.
+    static inline Engine::PrefabRef nextItemWash;
+    // Past the last level (ReachFullLevel), each set-up asks this for the next extra item; none
+    // (or an empty answer) replays the last level's own item.
+    static inline std::function<Engine::PrefabRef()> extraLevelItem;
     // Raised with the star count when washing is done.
     static inline Engine::Event<int> OnGameOver;
 

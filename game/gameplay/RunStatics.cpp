@@ -31,6 +31,7 @@ void ResetRunStatics() {
     TimeManager::isPause = false;
     GameData::allDataLoaded = false;
     Cleaner::clean = 0.0f;
+    GameManager::nextItemWash = nullptr;
     PlayerController::typeControlGun = 0;
     GameManager::OnGameStart.Clear();
     GameManager::OnGameOver.Clear();
