@@ -17,7 +17,6 @@
 #include "game/home/CollectionPopup.h"
 #include "game/home/CurrencyManager.h"
 #include "game/home/HomeMenuBase.h"
-#include "game/rewards/SettingPopup.h"
 
 namespace Shinebox {
 namespace {
@@ -68,9 +67,6 @@ bool TourBot::Step(long frame) {
     auto* registry = CanvasManager::TryInstance();
     if (!registry) {
         return false;
-    }
-    if (registry->HasScreen(eUIName::Setting) && registry->IsShowing(eUIName::Setting)) {
-        return SettingsStep(frame);
     }
     if (registry->HasScreen(eUIName::CollectionPopup) &&
         registry->IsShowing(eUIName::CollectionPopup)) {
@@ -154,33 +150,6 @@ bool TourBot::CollectionStep(long frame) {
         }
     }
     return false;
-}
-
-bool TourBot::SettingsStep(long frame) {
-    auto* registry = CanvasManager::TryInstance();
-    SettingPopup* popup = registry->FindEnabling<SettingPopup>(eUIName::Setting);
-    if (screen_ != popup) {
-        screen_ = popup;
-        seen_ = frame;
-    }
-    if (!popup || languages_ >= 2 || frame - seen_ < kSettle || frame - languageSince_ < kSettle) {
-        return languages_ == 1;
-    }
-    const bool listShown =
-        popup->chooseLanguageContent && popup->chooseLanguageContent->activeInHierarchy();
-    Engine::UI::Button* button =
-        listShown ? popup->closeChooseLanguageButton.Get() : popup->openChooseLanguageButton.Get();
-    const std::optional<glm::vec2> point =
-        button ? PressPointOf(button->gameObject()) : std::nullopt;
-    if (!point) {
-        return languages_ == 1;  // the list is still opening
-    }
-    std::printf("autoplay: Setting: %s\n",
-                listShown ? "closing the list of languages" : "opening the list of languages");
-    hooks_.click(*point);
-    languages_ = listShown ? 2 : 1;
-    languageSince_ = frame;
-    return true;
 }
 
 }  // namespace Shinebox

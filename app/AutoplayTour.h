@@ -10,8 +10,7 @@ namespace Shinebox {
 // The autoplay bot's visits to the screens the rest of its course does not lead to, once per
 // run each, through the same finger: from the home menu the currency bar's coin button (the
 // more-coins offer); in the collection a cabinet's more-slots button (the offer of another row)
-// and, once a second room is open, the room picker; in the settings the list of languages (opened
-// and closed again). The popups they open are left to the bot's
+// and, once a second room is open, the room picker. The popups they open are left to the bot's
 // popup presser (it closes them). The seed picks at which home menu and collection visit each
 // comes. Step says whether it acted this frame.
 class TourBot {
@@ -27,7 +26,6 @@ public:
 private:
     bool HomeMenuStep(long frame);
     bool CollectionStep(long frame);
-    bool SettingsStep(long frame);
 
     Hooks hooks_;
     int moreCoinsAtVisit_ = 2;  // of the home menu
@@ -40,8 +38,6 @@ private:
     bool moreCoins_ = false;
     bool moreSlots_ = false;
     bool roomPicker_ = false;
-    int languages_ = 0;  // 1: the list asked for, 2: seen and closed
-    long languageSince_ = 0;
 };
 
 }  // namespace Shinebox
