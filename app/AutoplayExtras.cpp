@@ -430,6 +430,7 @@ bool ExtrasBot::DailyStep(long frame) {
         diamondsBefore_ = saves ? saves->Int("Diamond") : 0;
         dayGold_ = dayDiamonds_ = 0;
         dayHasItem_ = false;
+        dayItemList_ = nullptr;
         if (popup->asset && dayBefore_ >= 0 &&
             dayBefore_ < static_cast<std::int64_t>(popup->asset->Config.size())) {
             namespace Kit = DuraVediZozave::DailyReward;
@@ -437,6 +438,12 @@ bool ExtrasBot::DailyStep(long frame) {
                  popup->asset->Config[static_cast<std::size_t>(dayBefore_)].Configs) {
                 if (gift.Type == Kit::Type::Item) {
                     dayHasItem_ = true;
+                    dayItemList_ = gift.ItemTypes == Kit::ItemTypes::Gun     ? "ListGunUnlockedID"
+                                   : gift.ItemTypes == Kit::ItemTypes::Knife ? "ListKnifeUnlockedID"
+                                   : gift.ItemTypes == Kit::ItemTypes::Hammer
+                                       ? "ListHammerUnlockedID"
+                                       : nullptr;
+                    itemsBefore_ = saves && dayItemList_ ? saves->IntList(dayItemList_).size() : 0;
                 } else if (gift.CurrencyType == Kit::CurrencyType::Gold) {
                     dayGold_ += gift.RewardValue;
                 } else {
@@ -503,6 +510,17 @@ bool ExtrasBot::DailyStep(long frame) {
                 Check(saves->Int("Diamond") == diamondsBefore_ + dayDiamonds_ * claimMultiplier_,
                       fmt::format("diamonds {} -> {} for a day of {} diamonds x{}", diamondsBefore_,
                                   saves->Int("Diamond"), dayDiamonds_, claimMultiplier_));
+            } else if (dayItemList_) {
+                // A locked one of the kind, or its coins when every one is owned.
+                const bool unlocked = saves->IntList(dayItemList_).size() == itemsBefore_ + 1;
+                const bool paid =
+                    saves->Int("Coin") ==
+                    coinsBefore_ + DailyRewardPopup::kAllOwnedCoins * claimMultiplier_;
+                Check(unlocked || paid,
+                      fmt::format("the day's {} gift neither unlocked one ({} -> {}) nor paid its "
+                                  "coins ({} -> {})",
+                                  dayItemList_, itemsBefore_, saves->IntList(dayItemList_).size(),
+                                  coinsBefore_, saves->Int("Coin")));
             }
         }
         ++claims_;

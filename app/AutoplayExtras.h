@@ -88,6 +88,8 @@ private:
     int dayGold_ = 0;
     int dayDiamonds_ = 0;
     bool dayHasItem_ = false;
+    const char* dayItemList_ = nullptr;  // the saved unlock list of the day's item kind
+    std::size_t itemsBefore_ = 0;
     // The shop's ad gun: done once a run; its id and the ads watched before the last press.
     bool adSkinDone_ = false;
     int adGun_ = -1;
