@@ -119,17 +119,22 @@ bool ExtrasBot::Step(long frame) {
 
 bool ExtrasBot::ConsentStep(long frame) {
     if (consentPressed_ >= 0) {
-        if (GDPRPopup::Answered() || frame - since_ > kSettle) {
-            // The answer is saved at the press, before the splash hands over.
-            if (const std::optional<SaveFiles> saves = hooks_.saves()) {
-                Check(saves->Bool("GDPRShowed"), "the consent panel was answered but not saved");
-                Check(saves->Bool("GDPR") == (consentPressed_ == 1),
-                      fmt::format("the consent was {} but GDPR holds {}",
-                                  consentPressed_ == 1 ? "accepted" : "declined",
-                                  saves->Bool("GDPR")));
+        if (!GDPRPopup::Answered()) {
+            if (frame - since_ > kSettle) {
+                // The press met something over the panel (a promotion that came up): again.
+                std::printf("autoplay: GDPRPopup: still shown, pressing again\n");
+                consentPressed_ = -1;
             }
-            consentPressed_ = -1;
+            return true;
         }
+        // The answer is saved at the press, before the splash hands over.
+        if (const std::optional<SaveFiles> saves = hooks_.saves()) {
+            Check(saves->Bool("GDPRShowed"), "the consent panel was answered but not saved");
+            Check(saves->Bool("GDPR") == (consentPressed_ == 1),
+                  fmt::format("the consent was {} but GDPR holds {}",
+                              consentPressed_ == 1 ? "accepted" : "declined", saves->Bool("GDPR")));
+        }
+        consentPressed_ = -1;
         return true;
     }
     GDPRPopup* panel = LiveObjectOfType<GDPRPopup>();
