@@ -82,6 +82,10 @@ void AddHomeQaViews(
     views.emplace("BuySlotPopup", [](CanvasManager& registry) {
         return OverRoom(registry, CamPosType::Collection, eUIName::BuySlotPopup);
     });
+    // The offer of another row for cabinet 0 (its more-slots button).
+    views.emplace("BuySlotPopupRow", [](CanvasManager& registry) {
+        return OverRoom(registry, CamPosType::Collection, eUIName::BuySlotPopup, {0});
+    });
 }
 
 }  // namespace Shinebox
