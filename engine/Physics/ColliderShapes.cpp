@@ -168,6 +168,15 @@ void ShapeFactory::BuildTree(MeshShapeData& data) {
     part.m_vertexType = PHY_FLOAT;
     data.triangles = std::make_unique<btTriangleIndexVertexArray>();
     data.triangles->addIndexedMesh(part, PHY_INTEGER);
+    // The box of the vertices, in one pass: without it the shape finds its box with six passes
+    // over every triangle.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 hi = -lo;
+    for (const btVector3& v : data.vertices) {
+        lo.setMin(v);
+        hi.setMax(v);
+    }
+    data.triangles->setPremadeAabb(lo, hi);
     data.tree = std::make_unique<btBvhTriangleMeshShape>(data.triangles.get(), true, true);
 }
 
