@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -36,6 +37,11 @@ constexpr float kModelSize = 2.0f;
 // A folder item's largest side on the turntable, as a share of a built-in item's size: its shape
 // is unknown, so a wide one is kept inside the view.
 constexpr float kFolderItemShare = 0.75f;
+// A coarse model is split until it has this many vertices (at most kMaxSubdivisions rounds).
+constexpr std::size_t kMinVertices = 3000;
+constexpr int kMaxSubdivisions = 6;
+// The lowest share of the height where faces turned down count as the base (left clean).
+constexpr float kBaseShare = 0.02f;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
@@ -70,9 +76,58 @@ bool Inside(const fs::path& folder, const fs::path& path) {
     return r != real.end();
 }
 
-// Stands the mesh on y = 0, centred, `kModelSize` across its largest side, every vertex dirty.
-// The file's right-handed space is mirrored into the engine's (x flipped), so the model looks as
-// its author made it and its front faces stay in front.
+// Splits every triangle in four (each edge at its middle, shared by both sides) until the mesh
+// has kMinVertices, so washing it spreads as on the built-in items, however coarse the file; the
+// normals are then made from the triangles, facing out of the file's counter-clockwise fronts
+// (corners the file split stay split, so hard edges stay hard).
+void Subdivide(Engine::Mesh& mesh) {
+    for (int round = 0; round < kMaxSubdivisions && mesh.vertexCount() < kMinVertices; ++round) {
+        std::vector<glm::vec3> positions = mesh.vertices();
+        std::vector<glm::vec2> uv = mesh.uv();
+        const bool hasUv = uv.size() == positions.size();
+        std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> middles;
+        const auto middle = [&](std::uint32_t a, std::uint32_t b) {
+            const auto key = std::minmax(a, b);
+            const auto found = middles.find(key);
+            if (found != middles.end()) {
+                return found->second;
+            }
+            const auto index = static_cast<std::uint32_t>(positions.size());
+            positions.push_back((positions[a] + positions[b]) * 0.5f);
+            if (hasUv) {
+                uv.push_back((uv[a] + uv[b]) * 0.5f);
+            }
+            middles.emplace(key, index);
+            return index;
+        };
+        std::vector<std::vector<std::uint32_t>> triangles(
+            static_cast<std::size_t>(mesh.subMeshCount()));
+        for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
+            const std::vector<std::uint32_t>& from = mesh.GetTriangles(sub);
+            std::vector<std::uint32_t>& to = triangles[static_cast<std::size_t>(sub)];
+            for (std::size_t t = 0; t + 2 < from.size(); t += 3) {
+                const std::uint32_t a = from[t], b = from[t + 1], c = from[t + 2];
+                const std::uint32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+                to.insert(to.end(), {a, ab, ca, ab, b, bc, ca, bc, c, ab, bc, ca});
+            }
+        }
+        if (positions.size() > FolderItemLimits::kMaxVertices) {
+            break;
+        }
+        mesh.SetVertices(std::move(positions));
+        if (hasUv) {
+            mesh.SetUV(std::move(uv));
+        }
+        for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
+            mesh.SetTriangles(std::move(triangles[static_cast<std::size_t>(sub)]), sub);
+        }
+    }
+    mesh.RecalculateNormals();
+    mesh.RecalculateBounds();
+}
+
+// Stands the mesh on y = 0, centred, `kModelSize` across its largest side, finely split, every
+// vertex dirty but the base's.
 std::optional<std::string> Prepare(Engine::Mesh& mesh) {
     std::vector<glm::vec3> positions = mesh.vertices();
     glm::vec3 low(INFINITY);
@@ -81,7 +136,6 @@ std::optional<std::string> Prepare(Engine::Mesh& mesh) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
             return "it has a vertex that is not a number";
         }
-        p.x = -p.x;
         low = glm::min(low, p);
         high = glm::max(high, p);
     }
@@ -95,17 +149,17 @@ std::optional<std::string> Prepare(Engine::Mesh& mesh) {
     for (glm::vec3& p : positions) {
         p = (p - base) * scale;
     }
-    std::vector<glm::vec3> normals = mesh.normals();
-    for (glm::vec3& n : normals) {
-        n.x = -n.x;
-    }
     mesh.SetVertices(std::move(positions));
-    if (normals.size() == mesh.vertexCount()) {
-        mesh.SetNormals(std::move(normals));
-    } else {
-        mesh.RecalculateNormals();
+    Subdivide(mesh);
+    // Dirty all over, but for the base it stands on: nothing can spray there.
+    std::vector<glm::vec4> colours(mesh.vertexCount(), glm::vec4(1, 0, 0, 1));
+    const float floor = kModelSize * size.y / largest * kBaseShare;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        if (mesh.vertices()[i].y <= floor && mesh.normals()[i].y < -0.7f) {
+            colours[i] = glm::vec4(0, 1, 0, 1);
+        }
     }
-    mesh.SetColors(std::vector<glm::vec4>(mesh.vertexCount(), glm::vec4(1, 0, 0, 1)));
+    mesh.SetColors(std::move(colours));
     mesh.RecalculateBounds();
     return std::nullopt;
 }

@@ -57,9 +57,23 @@ TEST(FolderItems, TheGoodModelsBecomeWashableItemsAndEveryBadOneIsNamed) {
         EXPECT_NEAR(bounds.center.z, 0.0f, 1e-4f);
         const glm::vec3 size = bounds.size();
         EXPECT_NEAR(std::max({size.x, size.y, size.z}), 2.0f, 1e-3f);
-        for (const glm::vec4& colour : item.model.mesh->colors()) {
-            ASSERT_EQ(colour, glm::vec4(1, 0, 0, 1)) << "every vertex starts dirty";
+        // Split fine enough to wash bit by bit; dirty but for the base it stands on.
+        const Engine::Mesh& mesh = *item.model.mesh;
+        EXPECT_GE(mesh.vertexCount(), 3000u);
+        std::size_t dirty = 0;
+        for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
+            const bool base = mesh.vertices()[i].y < 0.01f && mesh.normals()[i].y < -0.7f;
+            EXPECT_EQ(mesh.colors()[i], base ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1)) << i;
+            dirty += !base;
         }
+        EXPECT_GT(dirty, mesh.vertexCount() / 2);
+        // Faces point out: the top's normals up, and the base (left clean) faces down.
+        std::size_t top = 0;
+        for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
+            top = mesh.vertices()[i].y > mesh.vertices()[top].y ? i : top;
+        }
+        EXPECT_GT(mesh.normals()[top].y, 0.0f);
+        EXPECT_LT(dirty, mesh.vertexCount()) << "the base is left clean";
         EXPECT_EQ(item.looks.dirty.size(),
                   static_cast<std::size_t>(item.model.mesh->subMeshCount()));
 
