@@ -69,7 +69,7 @@ Button* SideButton(Transform* parent, const char* name, const char* icon, const 
     Image* glyph = Picture(button->transform(), "Icon", {130, 130}, icon, kWhite);
     glyph->SetPreserveAspect(true);
     Rt(glyph)->SetAnchoredPosition({0, 6});
-    Text* label = Label(button->transform(), "Caption", caption, {300, 60}, 38, kWhite);
+    Text* label = Label(button->transform(), "Caption", caption, {250, 60}, 38, kWhite);
     auto* outline = label->gameObject()->AddComponent<Outline>();
     outline->SetEffectColor(kNavy);
     outline->SetEffectDistance({2.5f, -2.5f});
@@ -120,7 +120,11 @@ void BuildHomeMenu(GameObject& root) {
     Button* play = ChunkyButton(bottom, "PlayButton", kPlay, "button_green", {600, 200}, {0, 0}, 92,
                                 {0.35f, 0.8f, 0.4f, 1.0f});
     if (Transform* caption = play->transform()->Find("Text")) {
-        static_cast<RectTransform*>(caption)->SetAnchoredPosition({40, 4});
+        // Right of the icon; a longer word in another language shrinks to this width.
+        auto* rect = static_cast<RectTransform*>(caption);
+        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect->SetSizeDelta({400, 180});
+        rect->SetAnchoredPosition({60, 4});
     }
     Image* playIcon = Picture(play->transform(), "Icon", {96, 96}, "play", kWhite);
     Rt(playIcon)->SetAnchoredPosition({-170, 4});
