@@ -95,8 +95,7 @@ bool LanguageBot::Step(SettingPopup& popup) {
                 from_ = 0;
             }
             // Any other language of the list, as the seed says.
-            to_ =
-                (from_ + 1 + static_cast<int>((SeedBits(seed_) >> 11) % (count - 1))) % count;
+            to_ = (from_ + 1 + static_cast<int>((SeedBits(seed_) >> 11) % (count - 1))) % count;
             shown_.clear();
             if (Engine::GameObject* page = popup.chooseLanguageContent.Get()) {
                 for (Engine::UI::Text* text : page->GetComponentsInChildren<Engine::UI::Text>()) {
