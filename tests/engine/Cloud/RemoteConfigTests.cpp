@@ -58,12 +58,18 @@ protected:
     Testing::TestWorld test;
     std::atomic<std::int64_t> nowMs{1'700'000'000'000};
     std::mutex mutex;
+    // While set, the configuration's answer waits (up to 5 s): a test attaches its continuation
+    // to a fetch before the fetch can end.
+    std::atomic<bool> holdAnswer{false};
     std::string document =
         R"({"GameRemote": {"BonusDiamondRewardAds": 3}, "ApiInfor": "{\"UseGDPR\":true}",
             "Count": 5, "Flag": true, "Gone": null})";
     Server server{[this](const Server::Request& request) {
         Server::Response response;
         response.contentType = "application/json";
+        for (int waited = 0; holdAnswer.load() && waited < 5000; ++waited) {
+            std::this_thread::sleep_for(1ms);
+        }
         std::lock_guard lock(mutex);
         if (request.path == "/config.json") {
             response.body = document;
@@ -85,8 +91,10 @@ TEST_F(RemoteConfigTest, FetchedValuesServeOnceActivatedOverTheDefaults) {
     EXPECT_EQ(config->GetValue("GameRemote").source, ValueSource::Default);
 
     std::thread::id completedOn;
+    holdAnswer = true;
     const Task<> fetch = config->FetchAsync(0s);
     fetch.ContinueWith([&](const Task<>&) { completedOn = std::this_thread::get_id(); });
+    holdAnswer = false;
     ASSERT_TRUE(fetch.Wait(kBound));
     ASSERT_TRUE(fetch.isCompletedSuccessfully()) << fetch.error();
     EXPECT_NE(completedOn, std::this_thread::get_id()) << "completes on the worker thread";
