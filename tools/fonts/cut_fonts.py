@@ -38,8 +38,9 @@ SCRIPT_RANGES = {
             (0x31F0, 0x31FF), (0x3400, 0x4DBF), (0x4E00, 0x9FFF), (0xAC00, 0xD7AF),
             (0xF900, 0xFAFF), (0xFF00, 0xFFEF)],
 }
-# Joiners, the dotted circle a broken cluster is drawn on, and the marks every script may use.
-SHAPING_EXTRAS = {0x200C, 0x200D, 0x25CC}
+# Joiners, the dotted circle a broken cluster is drawn on, and the marks every script may use;
+# the shaper draws Thai SARA AM (U+0E33) as NIKHAHIT + SARA AA, so both stay with it.
+SHAPING_EXTRAS = {0x200C, 0x200D, 0x25CC, 0x0E4D, 0x0E32}
 # What the game formats: amounts (1.5K, 2,000), countdowns (12:05:09), percentages, prices.
 FORMATTED = set(range(0x20, 0x7F)) | set("×•…–—‘’“”«»„·€£¥₫₹")
 
