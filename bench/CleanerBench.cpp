@@ -200,16 +200,23 @@ void Indexed(benchmark::State& state, const Scenario* s) {
     paint.Setup(mesh, s->localRadius);
     mesh->TakeColorChanges();
     double painted = 0, visited = 0, uploaded = 0;
+    std::vector<Engine::Mesh::Range> ranges;
     std::size_t frame = 0;
     for (auto _ : state) {
         const SprayFrame& f = s->frames[frame];
         frame = frame + 1 == s->frames.size() ? 0 : frame + 1;
         const VertexPaint::Result result = paint.Paint(f.pose, f.hit, kRadius);
-        const Engine::Mesh::Range upload = mesh->TakeColorChanges();
-        benchmark::DoNotOptimize(upload);
+        // What the renderer uploads: the runs of changed blocks.
+        ranges.clear();
+        mesh->TakeColorChanges(ranges);
+        std::size_t uploadCount = 0;
+        for (const Engine::Mesh::Range& range : ranges) {
+            uploadCount += range.count;
+        }
+        benchmark::DoNotOptimize(uploadCount);
         painted += static_cast<double>(result.paintedCount);
         visited += static_cast<double>(result.visitedCount);
-        uploaded += static_cast<double>(upload.count);
+        uploaded += static_cast<double>(uploadCount);
     }
     ReportPerPaint(state, *s, painted, visited, uploaded);
 }

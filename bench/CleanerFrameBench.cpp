@@ -87,13 +87,20 @@ void CleanerFrame(benchmark::State& state) {
         return;
     }
     double uploaded = 0.0;
+    std::vector<Engine::Mesh::Range> ranges;
     std::size_t frame = 0;
     for (auto _ : state) {
         scene.cleaner->ColorVertecis(scene.hits[frame]);
         frame = frame + 1 == scene.hits.size() ? 0 : frame + 1;
-        const Engine::Mesh::Range upload = scene.mesh->TakeColorChanges();
-        benchmark::DoNotOptimize(upload);
-        uploaded += static_cast<double>(upload.count);
+        // What the renderer uploads: the runs of changed blocks.
+        ranges.clear();
+        scene.mesh->TakeColorChanges(ranges);
+        std::size_t uploadCount = 0;
+        for (const Engine::Mesh::Range& range : ranges) {
+            uploadCount += range.count;
+        }
+        benchmark::DoNotOptimize(uploadCount);
+        uploaded += static_cast<double>(uploadCount);
     }
     state.counters["vertices"] = static_cast<double>(scene.mesh->vertexCount());
     state.counters["height"] = scene.height;

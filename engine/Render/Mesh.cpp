@@ -50,6 +50,7 @@ void Mesh::SetColors(std::vector<glm::vec4> colors) {
     colors_ = std::move(colors);
     colorDirtyBegin_ = 0;
     colorDirtyEnd_ = colors_.size();
+    colorBlocks_.clear();  // no marks: the next upload takes the whole range
 }
 
 void Mesh::MarkColorsChanged(std::size_t first, std::size_t count) {
@@ -57,6 +58,31 @@ void Mesh::MarkColorsChanged(std::size_t first, std::size_t count) {
         return;
     }
     assert(first + count <= colors_.size() && "colour range past the end of the mesh");
+    std::uint8_t* marks = colorBlockMarks();
+    std::fill(marks + first / kColorBlock, marks + (first + count - 1) / kColorBlock + 1, 1);
+    MarkColorBlocksChanged(first, count);
+}
+
+std::uint8_t* Mesh::colorBlockMarks() {
+    const std::size_t blocks = (colors_.size() + kColorBlock - 1) / kColorBlock;
+    if (colorBlocks_.size() != blocks) {
+        colorBlocks_.assign(blocks, 0);
+        // Marks lost with a resize: what was pending is marked again as a whole.
+        if (colorDirtyBegin_ < colorDirtyEnd_ && colorDirtyEnd_ <= colors_.size()) {
+            std::fill(
+                colorBlocks_.begin() + static_cast<std::ptrdiff_t>(colorDirtyBegin_ / kColorBlock),
+                colorBlocks_.begin() +
+                    static_cast<std::ptrdiff_t>((colorDirtyEnd_ - 1) / kColorBlock + 1),
+                1);
+        }
+    }
+    return colorBlocks_.data();
+}
+
+void Mesh::MarkColorBlocksChanged(std::size_t first, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
     const std::size_t end = first + count;
     if (colorDirtyBegin_ == colorDirtyEnd_) {
         colorDirtyBegin_ = first;
@@ -73,8 +99,48 @@ Mesh::Range Mesh::pendingColorChanges() const {
 
 Mesh::Range Mesh::TakeColorChanges() {
     const Range range = pendingColorChanges();
+    if (range.count > 0 && !colorBlocks_.empty()) {
+        const std::size_t last =
+            std::min((colorDirtyEnd_ - 1) / kColorBlock + 1, colorBlocks_.size());
+        std::fill(
+            colorBlocks_.begin() + static_cast<std::ptrdiff_t>(colorDirtyBegin_ / kColorBlock),
+            colorBlocks_.begin() + static_cast<std::ptrdiff_t>(last), 0);
+    }
     colorDirtyBegin_ = colorDirtyEnd_ = 0;
     return range;
+}
+
+void Mesh::TakeColorChanges(std::vector<Range>& ranges) {
+    const Range all = pendingColorChanges();
+    if (all.count == 0) {
+        return;
+    }
+    const std::size_t blocks = (colors_.size() + kColorBlock - 1) / kColorBlock;
+    if (colorBlocks_.size() != blocks) {
+        // No marks (colours set whole, or resized): the whole pending range.
+        ranges.push_back(all);
+        TakeColorChanges();
+        return;
+    }
+    const std::size_t endBlock = std::min((colorDirtyEnd_ - 1) / kColorBlock + 1, blocks);
+    std::size_t b = colorDirtyBegin_ / kColorBlock;
+    while (b < endBlock) {
+        if (!colorBlocks_[b]) {
+            ++b;
+            continue;
+        }
+        const std::size_t start = b;
+        while (b < endBlock && colorBlocks_[b]) {
+            colorBlocks_[b] = 0;
+            ++b;
+        }
+        const std::size_t first = std::max(start * kColorBlock, all.first);
+        const std::size_t end = std::min(b * kColorBlock, all.first + all.count);
+        if (end > first) {
+            ranges.push_back(Range{first, end - first});
+        }
+    }
+    colorDirtyBegin_ = colorDirtyEnd_ = 0;
 }
 
 void Mesh::SetSubMeshCount(int count) {

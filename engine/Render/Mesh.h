@@ -55,15 +55,27 @@ public:
     std::vector<glm::vec4>& MutableColors() { return colors_; }
     // Records that colours [first, first + count) changed since the last upload.
     void MarkColorsChanged(std::size_t first, std::size_t count);
+    // For a writer that changes scattered colours: set colorBlockMarks()[i / kColorBlock] to 1 for
+    // every colour i changed, then record the lowest and highest with MarkColorBlocksChanged. The
+    // upload then covers only the marked blocks.
+    static constexpr std::size_t kColorBlock = 32;
+    std::uint8_t* colorBlockMarks();
+    void MarkColorBlocksChanged(std::size_t first, std::size_t count);
 
-    // The changed colour range since the last TakeColorChanges; empty when count is 0.
+    // A range of colours; empty when count is 0.
     struct Range {
         std::size_t first = 0;
         std::size_t count = 0;
+        bool operator==(const Range&) const = default;
     };
+    // The lowest to the highest colour changed since the last TakeColorChanges.
     Range pendingColorChanges() const;
-    // Returns the changed range and forgets it (the renderer calls this when it uploads).
+    // Returns that range and forgets the changes.
     Range TakeColorChanges();
+    // Appends the changed colours as ranges in index order (runs of changed blocks of
+    // kColorBlock colours, clamped to the colour count) and forgets the changes (the renderer
+    // calls this when it uploads).
+    void TakeColorChanges(std::vector<Range>& ranges);
 
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
     void SetSubMeshCount(int count);
@@ -122,6 +134,8 @@ private:
     Bounds bounds_;
     std::size_t colorDirtyBegin_ = 0;
     std::size_t colorDirtyEnd_ = 0;
+    // One mark per kColorBlock colours, set within [colorDirtyBegin_, colorDirtyEnd_).
+    std::vector<std::uint8_t> colorBlocks_;
     std::uint64_t geometryVersion_ = 0;
 };
 

@@ -140,8 +140,9 @@ void Renderer::PlanMesh(Mesh& mesh) {
         Emit(RenderCommandType::UploadMesh, commands_.uploads.size() - 1);
         return;
     }
-    const Mesh::Range changed = mesh.TakeColorChanges();
-    if (changed.count > 0) {
+    colorRanges_.clear();
+    mesh.TakeColorChanges(colorRanges_);
+    for (const Mesh::Range& changed : colorRanges_) {
         commands_.uploads.push_back(MeshUploadCommand{&mesh, changed});
         Emit(RenderCommandType::UploadColors, commands_.uploads.size() - 1);
     }

@@ -41,6 +41,7 @@ public:
     bool ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
 private:
+    std::vector<Mesh::Range> colorRanges_;  // a mesh's changed colours, reused each frame
     struct SortItem {
         int queue;
         float depthKey;

@@ -173,6 +173,7 @@ VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm:
         const float* ys = grid_.y().data();
         const float* zs = grid_.z().data();
         glm::vec4* colors = mesh_->MutableColors().data();
+        std::uint8_t* marks = mesh_->colorBlockMarks();
         std::size_t painted = 0;
         std::size_t visited = 0;
         std::size_t mud = 0;
@@ -210,6 +211,7 @@ VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm:
                         cleanDelta += static_cast<int>(IsClean(color)) - static_cast<int>(wasClean);
                         first = std::min<std::size_t>(first, i);
                         last = std::max<std::size_t>(last, i);
+                        marks[i / Engine::Mesh::kColorBlock] = 1;
                         ++painted;
                     }
                 }
@@ -230,7 +232,7 @@ VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm:
     }
     if (result.paintedCount > 0) {
         result.changed = {first, last + 1 - first};
-        mesh_->MarkColorsChanged(first, last + 1 - first);
+        mesh_->MarkColorBlocksChanged(first, last + 1 - first);
     }
     result.cleanCount = cleanCount_;
     result.cleanFraction = cleanFraction();

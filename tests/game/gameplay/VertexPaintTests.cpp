@@ -357,6 +357,43 @@ TEST(VertexPaint, NothingIsPaintedWithoutARadiusOrAFiniteHit) {
     }
 }
 
+// The upload is the runs of changed blocks: it holds every colour a paint changed, in order,
+// and on a tall item far fewer colours than the lowest-to-highest range.
+TEST(VertexPaint, TheUploadIsTheRunsOfChangedColours) {
+    const std::vector<glm::vec3> vertices = Vase(300, 400);  // 120 000, ring by ring
+    const auto mesh = MeshOf(vertices);
+    VertexPaint paint;
+    paint.Setup(mesh, 1.0f);
+    mesh->TakeColorChanges();
+    const std::vector<glm::vec4> before = mesh->colors();
+    const VertexPaint::Result result = paint.Paint(glm::mat4(1.0f), vertices[150 * 400 + 7], 1.0f);
+    ASSERT_GT(result.paintedCount, 0u);
+    const Engine::Mesh::Range whole = mesh->pendingColorChanges();
+    std::vector<Engine::Mesh::Range> ranges;
+    mesh->TakeColorChanges(ranges);
+    ASSERT_FALSE(ranges.empty());
+    std::size_t uploaded = 0;
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        uploaded += ranges[k].count;
+        if (k > 0) {
+            EXPECT_GT(ranges[k].first, ranges[k - 1].first + ranges[k - 1].count)
+                << "in order, apart";
+        }
+    }
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (mesh->colors()[i] == before[i]) {
+            continue;
+        }
+        const bool covered = std::any_of(ranges.begin(), ranges.end(), [i](const auto& r) {
+            return i >= r.first && i < r.first + r.count;
+        });
+        ASSERT_TRUE(covered) << "colour " << i << " changed but is not uploaded";
+    }
+    EXPECT_LE(uploaded, 3 * result.paintedCount);
+    EXPECT_LT(uploaded * 2, whole.count) << "the lowest-to-highest range holds far more";
+    EXPECT_EQ(mesh->pendingColorChanges().count, 0u) << "taken";
+}
+
 TEST(VertexPaint, ResetToRedAndMeshUploadsCoverOnlyWhatChanged) {
     const std::vector<glm::vec3> vertices = Vase(40, 30);  // ring by ring, 30 per ring
     const auto mesh = MeshOf(vertices);
