@@ -12,6 +12,7 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/SafeArea.h"
 #include "engine/UI/Text.h"
 #include "engine/UI/UiFactory.h"
 #include "game/Canvas/TimeManager.h"
@@ -81,13 +82,15 @@ void BuildFullScreenAd(Engine::GameObject& root) {
     fake->closeButton = close;
 }
 
-// A strip along the bottom of the screen with its title.
+// A strip along the bottom of the screen with its title, above the bottom inset (a phone's home
+// bar).
 void BuildBannerAd(Engine::GameObject& root) {
     auto* rect = root.GetComponent<RectTransform>();
     rect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     rect->SetPivot({0.5f, 0.0f});
     rect->SetSizeDelta({0.0f, 90.0f});
     rect->SetAnchoredPosition({0.0f, 0.0f});
+    root.AddComponent<Engine::UI::SafeArea>()->fit = Engine::UI::SafeArea::Fit::BottomEdge;
     root.AddComponent<Engine::UI::Image>()->SetColor(kBannerBackground);
     auto* fake = root.AddComponent<AdsFake>();
     fake->titleAds = Label(root.transform(), "Title", {500, 80}, 32);

@@ -21,7 +21,13 @@ void SafeArea::SetLayout() {
     if (r.width <= 0.0f || r.height <= 0.0f) {
         return;
     }
-    self->SetAnchors((lo - r.min()) / r.size(), (hi - r.min()) / r.size());
+    const glm::vec2 min = (lo - r.min()) / r.size();
+    const glm::vec2 max = (hi - r.min()) / r.size();
+    if (fit == Fit::BottomEdge) {
+        self->SetAnchors(min, {max.x, min.y});
+        return;
+    }
+    self->SetAnchors(min, max);
     self->SetOffsetMin(glm::vec2(0.0f));
     self->SetOffsetMax(glm::vec2(0.0f));
 }

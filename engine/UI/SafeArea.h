@@ -10,6 +10,12 @@ namespace Engine::UI {
 // and inset changes in the layout pass.
 class SafeArea : public UiBehaviour, public ILayoutController {
 public:
+    enum class Fit {
+        Whole,       // the element fills the safe area
+        BottomEdge,  // a strip standing on the safe area's bottom edge, its height its own
+    };
+    Fit fit = Fit::Whole;
+
     void SetLayout() override;
     int layoutPhase() const override { return 0; }
 };

@@ -1,6 +1,9 @@
 #include "game/ads/CanvasDetechBanner.h"
 
+#include <algorithm>
+
 #include "engine/Core/Log.h"
+#include "engine/Platform/Screen.h"
 #include "engine/UI/RectTransform.h"
 #include "game/core/EventDispatcher.h"
 
@@ -40,6 +43,27 @@ void CanvasDetechBanner::OnBannerShowing(Engine::Component*, const std::any& pay
     CheckBanner(*shown);
 }
 
+namespace {
+
+// How far the panel's parent reaches below the screen's safe area (a phone's home bar), in the
+// parent's units: the banner stands on the safe area, so a panel must rise by that much too.
+float BottomInsetBelow(const Engine::UI::RectTransform& rect) {
+    const auto* parent = dynamic_cast<const Engine::UI::RectTransform*>(rect.parent());
+    const float inset = Engine::Screen::safeArea().y;
+    if (!parent || inset <= 0.0f) {
+        return 0.0f;
+    }
+    const Engine::UI::Rect world = parent->worldRect();
+    const float below = inset - world.y;
+    const float height = parent->rect().height;
+    if (below <= 0.0f || world.height <= 0.0f || height <= 0.0f) {
+        return 0.0f;
+    }
+    return std::min(below, world.height) * height / world.height;
+}
+
+}  // namespace
+
 void CanvasDetechBanner::CheckBanner(bool isShow) {
     isShowBanner = isShow;
     Engine::UI::RectTransform* rect = Rect();
@@ -50,7 +74,7 @@ void CanvasDetechBanner::CheckBanner(bool isShow) {
         if (useForAnchor) {
             rect->SetAnchoredPosition(anchorPosBanner);
         } else {
-            rect->SetOffsetMin({0.0f, bottom});
+            rect->SetOffsetMin({0.0f, bottom + BottomInsetBelow(*rect)});
             rect->SetOffsetMax({0.0f, -top});
             StopRoutine("BackToNormal");
         }

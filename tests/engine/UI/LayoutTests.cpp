@@ -140,6 +140,28 @@ TEST_F(LayoutTest, SafeAreaFollowsTheInsets) {
     EXPECT_NEAR(RT(safe)->worldRect().height, 2340, 1e-2f);
 }
 
+TEST_F(LayoutTest, ABottomStripStandsOnTheSafeAreaKeepingItsHeight) {
+    Screen::SetSize(1080, 2340);
+    canvas->AddComponent<CanvasScaler>();  // scale 2 at 540 wide
+    GameObject* strip = Element("Banner", canvas, {0, 0}, {0, 90});
+    RT(strip)->SetAnchors({0, 0}, {1, 0});
+    RT(strip)->SetPivot({0.5f, 0});
+    RT(strip)->SetSizeDelta({0, 90});
+    strip->AddComponent<SafeArea>()->fit = SafeArea::Fit::BottomEdge;
+    Screen::SetSafeAreaInsets(90, 60, 0, 20);
+    test.Step();
+    Rect r = RT(strip)->worldRect();
+    EXPECT_NEAR(r.y, 60, 1e-2f);
+    EXPECT_NEAR(r.height, 180, 1e-2f);
+    EXPECT_NEAR(r.x, 0, 1e-2f);
+    EXPECT_NEAR(r.xMax(), 1060, 1e-2f);
+    Screen::SetSafeAreaInsets(0, 0, 0, 0);
+    test.Step();
+    r = RT(strip)->worldRect();
+    EXPECT_NEAR(r.y, 0, 1e-2f);
+    EXPECT_NEAR(r.height, 180, 1e-2f);
+}
+
 TEST_F(LayoutTest, ShadowAndOutlineDrawCopiesBeneath) {
     Image* image = Box("Icon", canvas, {0, 0}, {10, 10});
     image->SetColor({1, 1, 1, 0.5f});

@@ -2,6 +2,7 @@
 
 #include "AdsTestSupport.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Platform/Screen.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
@@ -78,6 +79,33 @@ TEST_F(BannerTest, AShrunkPanelKeepsTheBannerSpaceAfterItHides) {
         Engine::Destroy(panel.banner->gameObject());
         test.Step();
     }
+}
+
+// The banner stands on the safe area, so a panel on a screen with a bottom inset (a phone's home
+// bar) gives up the inset too; a panel whose parent already stands on the safe area does not.
+TEST_F(BannerTest, AShrunkPanelAlsoGivesUpTheBottomInsetItsParentReachesInto) {
+    Engine::Screen::SetSize(540, 960);
+    Engine::Screen::SetSafeAreaInsets(0, 40, 0, 0);
+    for (float parentBottom : {0.0f, 40.0f}) {
+        SCOPED_TRACE(parentBottom);
+        Panel panel = MakePanel(test, false, false);
+        RectTransform* parent = nullptr;
+        {
+            Engine::World::BuildScope scope(test.world());
+            parent =
+                Engine::UI::UiFactory::CreateElement(nullptr, "Screen", {540, 960 - parentBottom});
+            parent->SetPivot({0.0f, 0.0f});
+            parent->SetAnchoredPosition({0.0f, parentBottom});
+            panel.rect->SetParent(parent, false);
+        }
+        test.Step();
+        PostBanner(true);
+        EXPECT_NEAR(panel.rect->offsetMin().y, 90.0f + (40.0f - parentBottom), 1e-3f);
+        PostBanner(false);
+        Engine::Destroy(parent->gameObject());
+        test.Step();
+    }
+    Engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
 }
 
 // A panel that opens while a banner is up moves at once; an inactive panel stops listening.
