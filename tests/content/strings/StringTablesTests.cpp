@@ -9,6 +9,9 @@
 
 #include "content/config/Catalogues.h"
 #include "engine/Serialization/Json.h"
+#include "engine/UI/Font.h"
+#include "engine/UI/TextLayout.h"
+#include "engine/UI/Utf8.h"
 #include "game/core/Localization.h"
 
 namespace {
@@ -77,6 +80,36 @@ TEST(StringTables, EveryLanguageHasATableWithOnlyEnglishKeysAndTheirPlaceholders
         EXPECT_EQ(listed.count(entry.path().stem().string()), 1u)
             << entry.path().filename() << " is not a language of the list";
     }
+}
+
+// Every text of every table draws from the game's own fonts without a missing-glyph box, in
+// the regional forms of its language (the fonts are cut from these tables at build time).
+TEST(StringTables, EveryTextDrawsWithoutAMissingGlyph) {
+    Engine::UI::Font::UseSystemFonts(false);
+    for (const LanguageInfo& info : Content::LanguageCatalogue()->listLanguage) {
+        const std::string code = LanguageCode(info);
+        SCOPED_TRACE(code);
+        const std::optional<std::string> text = ReadTable(code);
+        ASSERT_TRUE(text);
+        const Engine::Json::Document doc = Engine::Json::Parse(*text, 1);
+        const Engine::Json::Node table = doc.Root();
+        Engine::UI::Font::SetLanguage(code);
+        Engine::UI::FontFace& face = Engine::UI::Font::Default()->Face(30);
+        for (std::size_t i = 0; i < table.MemberCount(); ++i) {
+            const std::string value = table.MemberValue(i).AsString();
+            const Engine::UI::ShapedText shaped =
+                Engine::UI::ShapedText::Shape(Engine::UI::DecodeUtf8(value), face);
+            for (const auto& glyph : shaped.glyphs) {
+                if (glyph.glyph == 0) {
+                    ADD_FAILURE() << table.MemberName(i) << ": \"" << value
+                                  << "\" draws a missing-glyph box";
+                    break;
+                }
+            }
+        }
+    }
+    Engine::UI::Font::SetLanguage("");
+    Engine::UI::Font::UseSystemFonts(true);
 }
 
 }  // namespace
