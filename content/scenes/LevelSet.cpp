@@ -192,6 +192,7 @@ LevelSet BuildLevelSet(Transform* parent) {
     set.mainCamera->backgroundTopColor = {0.62f, 0.74f, 0.95f, 1.0f};
     set.mainCamera->nearClipPlane = 0.1f;
     set.mainCamera->farClipPlane = 80.0f;
+    set.mainCamera->followSafeArea = true;
     set.mainCamera->cullingMask &= ~((1u << kItemPreviewLayer) | (1u << kAuctionPreviewLayer));
     set.ApplyCameraPose(false);
 

@@ -88,13 +88,44 @@ glm::mat4 Camera::worldToCameraMatrix() const {
     return glm::inverse(cameraToWorld);
 }
 
-glm::mat4 Camera::projectionMatrix() const {
-    const float a = aspect();
-    if (orthographic) {
-        return glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize,
-                               orthographicSize, nearClipPlane, farClipPlane);
+Camera::Extents Camera::viewExtents() const {
+    const float half = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f);
+    const PixelRect r = pixelRect();
+    float top = 0.0f, bottom = 0.0f;  // pixels of the view under the insets
+    if (followSafeArea && !targetTexture) {
+        const PixelRect safe = Screen::safeArea();
+        top = std::clamp(r.yMax() - safe.yMax(), 0.0f, r.height);
+        bottom = std::clamp(safe.y - r.y, 0.0f, r.height);
+        if (r.height - top - bottom < 1.0f) {
+            top = bottom = 0.0f;
+        }
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+    if (r.height <= 0.0f) {
+        return {-half, half, -half, half};
+    }
+    const float perPixel = 2.0f * half / (r.height - top - bottom);
+    const float halfWidth = 0.5f * r.width * perPixel;
+    return {-halfWidth, halfWidth, -half - bottom * perPixel, half + top * perPixel};
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    const Extents e = viewExtents();
+    if (orthographic) {
+        return glm::orthoLH_NO(e.left, e.right, e.bottom, e.top, nearClipPlane, farClipPlane);
+    }
+    // Left-handed (w = +z), depth -1 at the near plane; an off-centre view shifts x and y by
+    // the middle of its edges.
+    const float n = nearClipPlane;
+    const float f = farClipPlane;
+    glm::mat4 m(0.0f);
+    m[0][0] = 2.0f / (e.right - e.left);
+    m[1][1] = 2.0f / (e.top - e.bottom);
+    m[2][0] = -(e.right + e.left) / (e.right - e.left);
+    m[2][1] = -(e.top + e.bottom) / (e.top - e.bottom);
+    m[2][2] = (f + n) / (f - n);
+    m[2][3] = 1.0f;
+    m[3][2] = -2.0f * f * n / (f - n);
+    return m;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -105,13 +136,10 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
-    float halfHeight = orthographicSize;
-    if (!orthographic) {
-        halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * viewport.z;
-    }
-    const float halfWidth = halfHeight * aspect();
-    const glm::vec3 view{(viewport.x * 2.0f - 1.0f) * halfWidth,
-                         (viewport.y * 2.0f - 1.0f) * halfHeight, viewport.z};
+    const Extents e = viewExtents();
+    const float scale = orthographic ? 1.0f : viewport.z;
+    const glm::vec3 view{(e.left + viewport.x * (e.right - e.left)) * scale,
+                         (e.bottom + viewport.y * (e.top - e.bottom)) * scale, viewport.z};
     const Transform* t = transform();
     return t->position() + t->rotation() * view;
 }

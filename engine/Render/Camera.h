@@ -40,6 +40,10 @@ public:
     float orthographicSize = 5.0f;  // half the view's height, world units (orthographic)
     float nearClipPlane = 0.3f;     // world units in front of the camera
     float farClipPlane = 1000.0f;
+    // Drawing to the screen, frame the scene in Screen::safeArea(): the field of view (or the
+    // orthographic size) spans the safe part of the view's height, centred on it, and the view
+    // goes on under the insets at the same scale (a notch shows sky, not the middle of the item).
+    bool followSafeArea = false;
 
     // --- Output ---
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
@@ -59,6 +63,13 @@ public:
     PixelRect pixelRect() const;
     int pixelWidth() const;
     int pixelHeight() const;
+
+    // The view's edges one unit in front of the camera (perspective) or in world units
+    // (orthographic), in view space: symmetric unless the view follows the safe area.
+    struct Extents {
+        float left, right, bottom, top;
+    };
+    Extents viewExtents() const;
 
     // World to the camera's view space (left-handed: +X right, +Y up, +Z forward).
     glm::mat4 worldToCameraMatrix() const;

@@ -52,6 +52,39 @@ TEST_F(CameraTest, KnownPointsLandOnTheViewEdges) {
     EXPECT_FLOAT_EQ(ortho->aspect(), 2.0f);
 }
 
+// A camera that follows the safe area spans its field of view over the safe part of the screen,
+// centred there, and draws on under the insets at the same scale; the conversions agree with
+// what it draws. Cameras that do not follow it, or draw into a texture, ignore the insets.
+TEST_F(CameraTest, FollowingTheSafeAreaFramesTheViewInItsSafePart) {
+    Screen::SetSize(540, 960);
+    Screen::SetSafeAreaInsets(60, 40, 0, 0);  // the safe part: y 40 to 900, its middle at 470
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 1}, false);
+    camera->fieldOfView = 90.0f;  // half the safe height = distance
+    camera->followSafeArea = true;
+    EXPECT_TRUE(Near(camera->WorldToScreenPoint({0, 0, 5}), {270, 470, 5}));
+    EXPECT_TRUE(Near(camera->WorldToScreenPoint({0, 5, 5}), {270, 900, 5}));
+    EXPECT_TRUE(Near(camera->WorldToScreenPoint({0, -5, 5}), {270, 40, 5}));
+    EXPECT_TRUE(Near(camera->WorldToScreenPoint({5.0f * 270 / 430, 0, 5}), {540, 470, 5}));
+    for (const glm::vec3& s : {glm::vec3(0, 0, 1), glm::vec3(100, 950, 3.5f)}) {
+        EXPECT_TRUE(Near(camera->WorldToScreenPoint(camera->ScreenToWorldPoint(s)), s, 2e-2f));
+    }
+    const Ray ray = camera->ScreenPointToRay({270, 900});
+    EXPECT_TRUE(Near(ray.direction, glm::normalize(glm::vec3(0, 1, 1))));
+
+    Camera* ortho = MakeCamera({0, 0, -3}, {0, 0, 1}, true);
+    ortho->orthographicSize = 2.0f;
+    ortho->followSafeArea = true;
+    EXPECT_TRUE(Near(ortho->WorldToScreenPoint({0, 2, 4}), {270, 900, 7}));
+    EXPECT_TRUE(Near(ortho->WorldToScreenPoint({0, -2, 4}), {270, 40, 7}));
+
+    Camera* plain = MakeCamera({0, 0, 0}, {0, 0, 1}, false);
+    plain->fieldOfView = 90.0f;
+    EXPECT_TRUE(Near(plain->WorldToScreenPoint({0, 5, 5}), {270, 960, 5}));
+    camera->targetTexture = Texture::CreateRenderTarget(100, 100);
+    EXPECT_TRUE(Near(camera->WorldToViewportPoint({0, 5, 5}), {0.5f, 1.0f, 5}));
+    Screen::SetSafeAreaInsets(0, 0, 0, 0);
+}
+
 TEST_F(CameraTest, ScreenViewportAndWorldRoundTrip) {
     struct Case {
         bool orthographic;
