@@ -138,7 +138,7 @@ void BuildDailyRewardPopup(GameObject& root) {
                                  {0.9f, 0.35f, 0.35f, 1.0f});
     Picture(close->transform(), "X", {70, 70}, "close_x", kWhite);
 
-    CurrencyManager* currency = BuildCurrencyBar(root.transform());
+    CurrencyManager* currency = BuildCurrencyBar(SafeContent(root));
     GameObject* paying = Blocker(root, "BlockDaily");
     GameObject* blocker = Blocker(root);
     PopupAnimatorController* animation = AddPopupAnimation(root, blocker);

@@ -104,7 +104,7 @@ void BuildRewardPopup(GameObject& root) {
         ChunkyButton(panel, "CollectSkin", kCollect, "button_green", {520, 160}, {0, -330}, 60);
     Button* noThanks = TextButton(content, "NoThanks", "No thanks", {0, -640});
 
-    CurrencyManager* currency = BuildCurrencyBar(root.transform());
+    CurrencyManager* currency = BuildCurrencyBar(SafeContent(root));
     GameObject* granted = Blocker(root, "BlockGranted");
     GameObject* blocker = Blocker(root);
     PopupAnimatorController* animation = AddPopupAnimation(root, blocker);
@@ -161,7 +161,7 @@ void BuildMoreCoinPopup(GameObject& root) {
     Image* cross = Picture(close->transform(), "Cross", {64, 64}, "close_x", kWhite);
     Rt(cross)->SetAnchoredPosition({0, 0});
 
-    CurrencyManager* currency = BuildCurrencyBar(root.transform());
+    CurrencyManager* currency = BuildCurrencyBar(SafeContent(root));
     GameObject* blocker = Blocker(root);
     PopupAnimatorController* animation = AddPopupAnimation(root, blocker);
 

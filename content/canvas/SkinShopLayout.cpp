@@ -190,7 +190,7 @@ void BuildSkinShop(GameObject& root) {
     Picture(close->transform(), "X", {70, 70}, "close_x", kWhite);
     close->gameObject()->AddComponent<AndroidBackButton>();
     menu->closeButton = close;
-    BuildCurrencyBar(root.transform());
+    BuildCurrencyBar(SafeContent(root));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ void BuildVictoryPopup(GameObject& root) {
 
     RectTransform* coinStart = UiFactory::CreateElement(pill->transform(), "CoinStart", {10, 10});
     coinStart->SetAnchoredPosition({-140, 0});
-    CurrencyManager* currency = BuildCurrencyBar(root.transform());
+    CurrencyManager* currency = BuildCurrencyBar(SafeContent(root));
 
     GameObject* paying = Blocker(root, "BlockCoins");
     GameObject* blocker = Blocker(root);
