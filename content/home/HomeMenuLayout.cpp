@@ -79,8 +79,10 @@ Button* SideButton(Transform* parent, const char* name, const char* icon, const 
 
 void BuildHomeMenu(GameObject& root) {
     Halvek::UIManager::CanvasManager::SetFullRect(&root);
+    // The safe part of the screen is the "Content" the popup animation scales.
     RectTransform* safe = SafeContent(root);
-    RectTransform* content = UiFactory::CreateElement(safe, "Content", {1080, 1920});
+    safe->gameObject()->SetName("Content");
+    RectTransform* content = UiFactory::CreateElement(safe, "Frame", {1080, 1920});
     Halvek::UIManager::CanvasManager::SetFullRect(content->gameObject());
 
     // The level on a ribbon under the currency bar.
@@ -158,7 +160,7 @@ void BuildHomeMenu(GameObject& root) {
     Translate(typeText, kTypeControl, {"1"});
     testPanel->gameObject()->SetActive(false);
 
-    CurrencyManager* currency = BuildCurrencyBar(safe);
+    CurrencyManager* currency = BuildCurrencyBar(SafeContent(root));
 
     GameObject* blockClick = Blocker(root, "BlockClickObj");
     GameObject* blocker = Blocker(root);
