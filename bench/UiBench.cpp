@@ -90,12 +90,12 @@ BENCHMARK(BM_TextRebuild)->Unit(benchmark::kMicrosecond);
 void BM_ScreenTextsLayout(benchmark::State& state) {
     Testing::TestWorld world;
     GameObject* canvas = UiFactory::CreateCanvas("Canvas");
-    struct Spec {
+    struct Sample {
         const char* text;
         glm::vec2 size;
         bool bestFit;
     };
-    const Spec specs[] = {
+    const Sample samples[] = {
         {"Settings", {400, 80}, true},
         {"Sound", {200, 50}, false},
         {"Music", {200, 50}, false},
@@ -113,15 +113,16 @@ void BM_ScreenTextsLayout(benchmark::State& state) {
         {"Close", {160, 60}, true},
     };
     std::vector<Text*> texts;
-    for (const Spec& spec : specs) {
-        Text* text = UiFactory::CreateText(canvas->transform(), "Label", "", spec.size, UiStyle{});
-        text->SetResizeTextForBestFit(spec.bestFit);
+    for (const Sample& sample : samples) {
+        Text* text =
+            UiFactory::CreateText(canvas->transform(), "Label", "", sample.size, UiStyle{});
+        text->SetResizeTextForBestFit(sample.bestFit);
         texts.push_back(text);
     }
     bool flip = false;
     for (auto _ : state) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            texts[i]->SetText(std::string(specs[i].text) + (flip ? " " : ""));
+            texts[i]->SetText(std::string(samples[i].text) + (flip ? " " : ""));
             benchmark::DoNotOptimize(texts[i]->GetMesh(2.0f).vertices.data());
         }
         flip = !flip;

@@ -106,8 +106,8 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     latin_cmap = set()
     written = []
-    for spec in args.faces:
-        name, _, rest = spec.partition("=")
+    for face in args.faces:
+        name, _, rest = face.partition("=")
         role, _, source = rest.partition(":")
         source, _, number = source.partition("#")
         number = int(number) if number else -1
@@ -132,7 +132,7 @@ def main():
             keep = {c for c in every if in_ranges(c, SCRIPT_RANGES[role])}
             keep |= shared | SHAPING_EXTRAS
         else:
-            sys.exit(f"cut_fonts: unknown role {role} in {spec}")
+            sys.exit(f"cut_fonts: unknown role {role} in {face}")
 
         options = subset.Options()
         options.layout_features = ["*"]
