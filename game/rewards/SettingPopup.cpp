@@ -283,15 +283,8 @@ void SettingPopup::HomeMenu() {
 }
 
 void SettingPopup::CloseClick() {
-    if (closing_) {
-        return;
-    }
-    closing_ = true;
-    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
-        popup->CloseAnimator();
-    } else {
-        EventEndAnimClosePopup();
-    }
+    PopupAnimatorController::CloseOnce(popupAnimatorController.Get(), closing_,
+                                       [this] { EventEndAnimClosePopup(); });
 }
 
 void SettingPopup::EventEndAnimClosePopup() {

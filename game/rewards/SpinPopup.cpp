@@ -454,15 +454,11 @@ void SpinPopup::Pulse(Engine::GameObject* icon) {
 }
 
 void SpinPopup::CloseClick() {
-    if (closing_ || (wheel && wheel->IsSpinning())) {
+    if (wheel && wheel->IsSpinning()) {
         return;
     }
-    closing_ = true;
-    if (PopupAnimatorController* popup = popupAnimatorController.Get()) {
-        popup->CloseAnimator();
-    } else {
-        EventEndAnimClosePopup();
-    }
+    PopupAnimatorController::CloseOnce(popupAnimatorController.Get(), closing_,
+                                       [this] { EventEndAnimClosePopup(); });
 }
 
 void SpinPopup::EventEndAnimClosePopup() {
