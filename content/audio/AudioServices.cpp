@@ -23,12 +23,13 @@ std::string ClipPathOf(std::string_view name) {
     return "Audio/" + std::string(name);
 }
 
-// Effects ship as WAV, music as Ogg Vorbis.
-void RegisterClip(std::string_view name, std::string_view extension) {
+// Every clip ships as Ogg Vorbis: music is streamed, an effect decoded whole when it first plays.
+void RegisterClip(std::string_view name, Engine::VorbisPlayback playback) {
     const std::string path = ClipPathOf(name);
-    const std::string file = std::string(name) + std::string(extension);
-    Engine::Resources::RegisterLazy<Engine::AudioClip>(path, [file] {
-        return Engine::AudioClip::TryLoad(Engine::Application::assetsPath() / "audio" / file);
+    const std::string file = std::string(name) + ".ogg";
+    Engine::Resources::RegisterLazy<Engine::AudioClip>(path, [file, playback] {
+        return Engine::AudioClip::TryLoad(Engine::Application::assetsPath() / "audio" / file,
+                                          playback);
     });
 }
 
@@ -71,10 +72,11 @@ void RegisterAudioResources() {
         return;
     }
     for (int i = 1; i < kSoundNameCount; ++i) {
-        RegisterClip(ToString(static_cast<eSoundName>(i)), ".wav");
+        RegisterClip(ToString(static_cast<eSoundName>(i)),
+                     Engine::VorbisPlayback::DecodedOnFirstUse);
     }
     for (int i = 1; i < kMusicNameCount; ++i) {
-        RegisterClip(ToString(static_cast<eMusicName>(i)), ".ogg");
+        RegisterClip(ToString(static_cast<eMusicName>(i)), Engine::VorbisPlayback::Streamed);
     }
     Engine::Resources::Register<AudioTable>(AudioTable::kResourcePath, MakeAudioTable());
 }

@@ -25,7 +25,7 @@ struct AudioServices {
 };
 
 // The Resources path of a name's synthesised clip ("Audio/LongSpray"), read lazily from
-// <assetsPath>/audio/<Name>.wav for an effect, <Name>.ogg for music.
+// <assetsPath>/audio/<Name>.ogg (an effect decoded when it first plays, music streamed).
 std::string AudioClipPath(Halvek::Audio::eSoundName name);
 std::string AudioClipPath(Halvek::Audio::eMusicName name);
 

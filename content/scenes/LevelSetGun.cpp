@@ -219,8 +219,10 @@ std::shared_ptr<Engine::AnimatorController> MakeGunController() {
 // The built spray loop, or null when the sounds were not built (tests, tools).
 std::shared_ptr<const Engine::AudioClip> SprayLoopClip() {
     static const std::shared_ptr<const Engine::AudioClip> clip = [] {
-        const auto file = Engine::Application::assetsPath() / "audio" / "SprayLayer.wav";
-        return std::filesystem::exists(file) ? Engine::AudioClip::TryLoad(file) : nullptr;
+        const auto file = Engine::Application::assetsPath() / "audio" / "SprayLayer.ogg";
+        return std::filesystem::exists(file)
+                   ? Engine::AudioClip::TryLoad(file, Engine::VorbisPlayback::DecodedOnFirstUse)
+                   : nullptr;
     }();
     return clip;
 }

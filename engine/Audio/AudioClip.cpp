@@ -71,7 +71,8 @@ std::shared_ptr<AudioClip> DecodeWav(const std::string& name, std::string_view b
 }
 
 // Checks the file and reads its length and format, keeping it encoded.
-std::shared_ptr<AudioClip> OpenVorbis(const std::string& name, std::string_view bytes) {
+std::shared_ptr<AudioClip> OpenVorbis(const std::string& name, std::string_view bytes,
+                                      VorbisPlayback playback) {
     int error = 0;
     stb_vorbis* decoder =
         stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -88,12 +89,14 @@ std::shared_ptr<AudioClip> OpenVorbis(const std::string& name, std::string_view 
     }
     return std::make_shared<AudioClip>(name, std::min(info.channels, 2),
                                        static_cast<int>(info.sample_rate), static_cast<int>(frames),
-                                       std::string(bytes));
+                                       std::string(bytes), playback);
 }
 
-std::shared_ptr<AudioClip> DecodeVorbis(const std::string& name, std::string_view bytes) {
+// The whole file as interleaved samples of at most two channels; throws AudioClipError when it
+// cannot be opened.
+std::vector<float> DecodeVorbisSamples(const std::string& name, std::string_view bytes,
+                                       int& channelsKept, int& rate) {
     int channels = 0;
-    int rate = 0;
     short* output = nullptr;
     const int frames =
         stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -108,10 +111,7 @@ std::shared_ptr<AudioClip> DecodeVorbis(const std::string& name, std::string_vie
         samples[i] = static_cast<float>(output[i]) / 32768.0f;
     }
     std::free(output);
-    int kept = 0;
-    std::vector<float> stereo =
-        ToAtMostStereo(samples.data(), static_cast<std::size_t>(frames), channels, kept);
-    return std::make_shared<AudioClip>(name, kept, rate, std::move(stereo));
+    return ToAtMostStereo(samples.data(), static_cast<std::size_t>(frames), channels, channelsKept);
 }
 
 }  // namespace
@@ -147,19 +147,55 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     }
     data_.resize(data_.size() - data_.size() % static_cast<std::size_t>(channels_));
     frames_ = static_cast<int>(data_.size() / static_cast<std::size_t>(channels_));
+    decoded_.store(true, std::memory_order_release);
 }
 
-AudioClip::AudioClip(std::string name, int channels, int frequency, int frames, std::string file)
+AudioClip::AudioClip(std::string name, int channels, int frequency, int frames, std::string file,
+                     VorbisPlayback playback)
     : name_(std::move(name)),
       channels_(channels),
       frequency_(frequency),
-      encoded_(std::move(file)),
       frames_(frames),
       id_(nextClipId.fetch_add(1)) {
-    if (channels_ < 1 || channels_ > 2 || frequency_ <= 0 || frames_ <= 0 || encoded_.empty()) {
+    if (channels_ < 1 || channels_ > 2 || frequency_ <= 0 || frames_ <= 0 || file.empty()) {
         throw AudioClipError(fmt::format(
-            "{}: a streamed clip has 1 or 2 channels, a positive rate and length", name_));
+            "{}: an Ogg Vorbis clip has 1 or 2 channels, a positive rate and length", name_));
     }
+    (playback == VorbisPlayback::Streamed ? encoded_ : pending_) = std::move(file);
+}
+
+const std::vector<float>& AudioClip::data() const {
+    if (!pending_.empty()) {
+        std::call_once(decodeOnce_, [this] { DecodeOnce(); });
+    }
+    return data_;
+}
+
+void AudioClip::DecodeOnce() const {
+    // The header gave the format and length the clip promised; a file damaged past its header
+    // plays what decodes and silence after it rather than reading past the samples.
+    const auto wanted = static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_);
+    try {
+        int channels = 0;
+        int rate = 0;
+        data_ = DecodeVorbisSamples(name_, pending_, channels, rate);
+        if (channels != channels_ || rate != frequency_ || data_.size() != wanted) {
+            Log::Error("Audio: {}: decoded {} samples of {} channels, expected {} of {}", name_,
+                       data_.size(), channels, wanted, channels_);
+            if (channels != channels_) {
+                data_.clear();
+            }
+        }
+    } catch (const AudioClipError& e) {
+        Log::Error("Audio: {}", e.what());
+        data_.clear();
+    }
+    data_.resize(wanted, 0.0f);
+    decoded_.store(true, std::memory_order_release);
+}
+
+std::size_t AudioClip::memoryBytes() const {
+    return (decoded() ? data_.size() * sizeof(float) : 0) + encoded_.size() + pending_.size();
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,
@@ -168,24 +204,29 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
                                        std::move(interleaved));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes) {
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view bytes,
+                                             VorbisPlayback vorbis) {
     if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE") {
         return DecodeWav(name, bytes);
     }
     if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") {
-        return OpenVorbis(name, bytes);
+        return OpenVorbis(name, bytes, vorbis);
     }
     throw AudioClipError(fmt::format("{}: neither a WAV nor an Ogg Vorbis file", name));
 }
 
 std::shared_ptr<AudioClip> AudioClip::DecodeWhole(std::string name, std::string_view bytes) {
     if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") {
-        return DecodeVorbis(name, bytes);
+        int channels = 0;
+        int rate = 0;
+        std::vector<float> samples = DecodeVorbisSamples(name, bytes, channels, rate);
+        return std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(samples));
     }
     return Decode(std::move(name), bytes);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file,
+                                           VorbisPlayback vorbis) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw AudioClipError(fmt::format("{}: cannot open the file", file.string()));
@@ -194,16 +235,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     bytes << in.rdbuf();
     const std::string name = file.stem().string();
     try {
-        return Decode(name, bytes.str());
+        return Decode(name, bytes.str(), vorbis);
     } catch (const AudioClipError& e) {
         // Name the whole path, not just the clip.
         throw AudioClipError(file.string() + std::string(e.what()).substr(name.size()));
     }
 }
 
-std::shared_ptr<AudioClip> AudioClip::TryLoad(const std::filesystem::path& file) {
+std::shared_ptr<AudioClip> AudioClip::TryLoad(const std::filesystem::path& file,
+                                              VorbisPlayback vorbis) {
     try {
-        return Load(file);
+        return Load(file, vorbis);
     } catch (const AudioClipError& e) {
         Log::Error("Audio: {}", e.what());
         return nullptr;

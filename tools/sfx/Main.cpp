@@ -1,5 +1,6 @@
-// shinebox_sfx: synthesises every sound effect and music loop of the game into WAV files, or
-// checks a folder of them. Output is the same, byte for byte, on every run.
+// shinebox_sfx: synthesises every sound effect and music loop of the game into WAV files, checks
+// a folder of them, or compares their encoded copies with them. The WAV files are the same, byte
+// for byte, on every run.
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Check.h"
+#include "Compare.h"
 #include "SoundTable.h"
 #include "Wav.h"
 
@@ -19,7 +21,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: shinebox_sfx OUTPUT_DIR [NAME...]  write every sound as OUTPUT_DIR/<name>.wav;\n"
     "                                          NAMEs, when given, must be exactly its sounds\n"
-    "       shinebox_sfx --check DIR           verify the WAV files in DIR\n";
+    "       shinebox_sfx --check DIR           verify the WAV files in DIR\n"
+    "       shinebox_sfx --compare WAV_DIR OGG_DIR [NAME...]\n"
+    "                                          verify that each .ogg in OGG_DIR (or those of the\n"
+    "                                          NAMEs) sounds as the WAV of its name in WAV_DIR "
+    "does\n";
 
 // The build lists the files it expects; a mismatch with the table must fail loudly.
 bool NamesMatch(int argc, char** argv) {
@@ -102,6 +108,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         return Sfx::CheckDirectory(argv[2], std::cout) == 0 ? 0 : 1;
+    }
+    if (first == "--compare") {
+        if (argc < 4) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        const std::vector<std::string> names(argv + 4, argv + argc);
+        return Sfx::CompareEncoded(argv[2], argv[3], names, std::cout) == 0 ? 0 : 1;
     }
     if (first.starts_with("-")) {
         std::cerr << kUsage;

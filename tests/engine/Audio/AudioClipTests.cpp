@@ -3,9 +3,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "engine/Audio/AudioClip.h"
-#include "engine/Audio/AudioStream.h"
 #include "engine/Audio/WavWriter.h"
 #include "engine/Testing/TestWorld.h"
 
@@ -81,8 +82,63 @@ TEST(AudioClip, LoadNamesTheClipAfterTheFileAndErrorsAfterThePath) {
     EXPECT_TRUE(test.log().Contains(LogLevel::Error, (folder / "Bad.wav").string()));
 }
 
-// The sounds synthesised at build time (effects as WAV, music as Ogg Vorbis) load, each with a
-// sensible length and level.
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// An effect as the build makes it: known by its header once loaded, decoded only when its samples
+// are first asked for (once, whichever thread asks), to the samples of a whole decode.
+TEST(AudioClip, AnEffectDecodesOnFirstUseToTheWholeDecode) {
+    const std::filesystem::path file = SHINEBOX_BINARY_DIR "/assets/audio/CollectCoin.ogg";
+    if (!std::filesystem::exists(file)) {
+        GTEST_SKIP() << "no built sounds";
+    }
+    const std::string bytes = ReadBytes(file);
+    const auto whole = AudioClip::DecodeWhole("CollectCoin", bytes);
+    const auto clip = AudioClip::Load(file, VorbisPlayback::DecodedOnFirstUse);
+    EXPECT_FALSE(clip->streamed());
+    EXPECT_FALSE(clip->decoded());
+    EXPECT_EQ(clip->memoryBytes(), bytes.size());
+    EXPECT_EQ(clip->channels(), whole->channels());
+    EXPECT_EQ(clip->frequency(), whole->frequency());
+    EXPECT_EQ(clip->samples(), whole->samples());
+
+    std::vector<const float*> seen(4);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&, i] { seen[i] = clip->data().data(); });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (const float* at : seen) {
+        EXPECT_EQ(at, clip->data().data());
+    }
+    EXPECT_TRUE(clip->decoded());
+    EXPECT_EQ(clip->data(), whole->data());
+    EXPECT_EQ(clip->memoryBytes(), bytes.size() + whole->data().size() * sizeof(float));
+}
+
+// A file cut short past its header still gives as many samples as the clip says it has, so a
+// back end never reads past them.
+TEST(AudioClip, ACutEffectHasTheSamplesItPromises) {
+    const std::filesystem::path file = SHINEBOX_BINARY_DIR "/assets/audio/Victory.ogg";
+    if (!std::filesystem::exists(file)) {
+        GTEST_SKIP() << "no built sounds";
+    }
+    Testing::TestWorld test;
+    const std::string bytes = ReadBytes(file);
+    const auto clip = AudioClip::Decode("Victory", bytes.substr(0, bytes.size() / 2),
+                                        VorbisPlayback::DecodedOnFirstUse);
+    EXPECT_GT(clip->samples(), 0);
+    EXPECT_EQ(clip->data().size(), static_cast<std::size_t>(clip->samples() * clip->channels()));
+}
+
+// The sounds synthesised at build time (Ogg Vorbis: effects decoded on first use, music
+// streamed) load, each with a sensible length and level.
 TEST(AudioClip, TheBuiltSoundsLoad) {
     const std::filesystem::path folder = SHINEBOX_BINARY_DIR "/assets/audio";
     if (!std::filesystem::exists(folder)) {
@@ -94,18 +150,14 @@ TEST(AudioClip, TheBuiltSoundsLoad) {
             continue;
         }
         SCOPED_TRACE(entry.path().filename().string());
-        const auto clip = AudioClip::Load(entry.path());
+        const auto clip = AudioClip::Load(entry.path(), VorbisPlayback::DecodedOnFirstUse);
         ++count;
         EXPECT_GT(clip->length(), 0.02f);
         EXPECT_LT(clip->length(), 120.0f);
+        ASSERT_EQ(clip->data().size(),
+                  static_cast<std::size_t>(clip->samples() * clip->channels()));
         float peak = 0.0f;
-        std::vector<float> samples = clip->data();
-        if (clip->streamed()) {
-            AudioStream stream(clip);
-            samples.resize(static_cast<std::size_t>(clip->samples() * clip->channels()));
-            EXPECT_EQ(stream.Read(samples.data(), clip->samples(), false), clip->samples());
-        }
-        for (float s : samples) {
+        for (float s : clip->data()) {
             peak = std::max(peak, std::fabs(s));
         }
         EXPECT_GT(peak, 0.05f) << "silent";
