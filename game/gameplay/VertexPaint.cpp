@@ -9,6 +9,10 @@
 
 #include <glm/gtc/matrix_access.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Both paint forms go through these few functions, so they run the same float operations and
 // agree bit for bit (this file is built without floating-point contraction: game/CMakeLists.txt).
 namespace {
@@ -110,6 +114,208 @@ bool LocalSearchBox(const glm::mat4& localToWorld, const glm::vec3& hit, float r
     return true;
 }
 
+// What the indexed paint adds up over the runs of the grid it visits.
+struct PaintTotals {
+    std::size_t painted = 0;
+    std::size_t visited = 0;
+    std::size_t mud = 0;
+    std::ptrdiff_t cleanDelta = 0;
+    std::size_t first = std::numeric_limits<std::size_t>::max();
+    std::size_t last = 0;
+};
+
+// The indexed paint over runs of grid entries. Each chunk of a run is measured in one loop the
+// compiler vectorises; then, four entries at a time, those all inside the sphere are painted
+// together (square roots, divisions and the blend are exact in every lane, so each lane is the
+// scalar rule bit for bit) and the rest one by one. Nothing here allocates.
+class RunPainter {
+public:
+    RunPainter(const VertexGrid& grid, const glm::mat4& localToWorld, const glm::vec3& hitPoint,
+               float radius, glm::vec4* colors, std::uint8_t* marks)
+        : m_(localToWorld),
+          p_(hitPoint),
+          r_(radius),
+          // No vertex at or beyond r (as a real number) can pass d < r, and this bound is at
+          // least r squared, so the square root is taken only near the sphere.
+          reachSquared_(RoundUp(static_cast<double>(radius) * static_cast<double>(radius))),
+          order_(grid.order().data()),
+          xs_(grid.x().data()),
+          ys_(grid.y().data()),
+          zs_(grid.z().data()),
+          colors_(colors),
+          marks_(marks) {}
+
+    void operator()(std::uint32_t begin, std::uint32_t end) {
+        // Locals throughout: the mark stores (bytes, which may alias anything) then force no
+        // reloads of what the loops read.
+        const glm::mat4 m = m_;
+        const glm::vec3 p = p_;
+        const float r = r_;
+        const float reachSquared = reachSquared_;
+        const float* const xs = xs_;
+        const float* const ys = ys_;
+        const float* const zs = zs_;
+        glm::vec4* const colors = colors_;
+        std::uint8_t* const marks = marks_;
+        PaintTotals t = totals_;
+        t.visited += end - begin;
+        // One entry by the rule itself.
+        const auto paintOne = [&](float squared, std::uint32_t i) {
+            const float d = std::sqrt(squared);
+            if (d < r) {
+                glm::vec4& color = colors[i];
+                t.mud += color.r > VertexPaint::mudRed ? 1 : 0;
+                const bool wasClean = IsClean(color);
+                color = BlendTowardsClean(color, 1.0f - d / r);
+                t.cleanDelta += static_cast<int>(IsClean(color)) - static_cast<int>(wasClean);
+                t.first = std::min<std::size_t>(t.first, i);
+                t.last = std::max<std::size_t>(t.last, i);
+                marks[i / Engine::Mesh::kColorBlock] = 1;
+                ++t.painted;
+            }
+        };
+#if defined(__SSE2__)
+        const __m128 reach4 = _mm_set1_ps(reachSquared);
+        const __m128 r4 = _mm_set1_ps(r);
+        const __m128 one4 = _mm_set1_ps(1.0f);
+        const __m128 clean4 = _mm_loadu_ps(&VertexPaint::cleanColor.x);
+        const __m128 mudRed4 = _mm_set1_ps(VertexPaint::mudRed);
+        const __m128 cleanGreen4 = _mm_set1_ps(VertexPaint::cleanGreen);
+        // Vertex indices are compared as signed numbers after flipping their top bit.
+        const __m128i bias = _mm_set1_epi32(std::numeric_limits<std::int32_t>::min());
+        __m128i lowest = _mm_set1_epi32(std::numeric_limits<std::int32_t>::max());
+        __m128i highest = bias;
+        __m128i mud4 = _mm_setzero_si128();
+        __m128i cleanDelta4 = _mm_setzero_si128();
+        std::size_t paintedFour = 0;
+#endif
+        alignas(16) float squared[kChunk];
+        for (std::uint32_t chunk = begin; chunk < end; chunk += kChunk) {
+            const std::uint32_t count = std::min(end - chunk, kChunk);
+            const float* const cx = xs + chunk;
+            const float* const cy = ys + chunk;
+            const float* const cz = zs + chunk;
+            for (std::uint32_t k = 0; k < count; ++k) {
+                squared[k] = DistanceSquared(WorldPoint(m, {cx[k], cy[k], cz[k]}), p);
+            }
+            const std::uint32_t* const chunkOrder = order_ + chunk;
+            std::uint32_t k = 0;
+#if defined(__SSE2__)
+            for (; k + 4 <= count; k += 4) {
+                const __m128 sq = _mm_load_ps(squared + k);
+                const int near = _mm_movemask_ps(_mm_cmplt_ps(sq, reach4));
+                if (near == 0) {
+                    continue;
+                }
+                const __m128 d = _mm_sqrt_ps(sq);
+                if (near != 0xF || _mm_movemask_ps(_mm_cmplt_ps(d, r4)) != 0xF) {
+                    for (std::uint32_t j = 0; j < 4; ++j) {
+                        if ((near >> j) & 1) {
+                            paintOne(squared[k + j], chunkOrder[k + j]);
+                        }
+                    }
+                    continue;
+                }
+                const __m128 blend = _mm_sub_ps(one4, _mm_div_ps(d, r4));
+                const std::uint32_t i0 = chunkOrder[k];
+                const std::uint32_t i1 = chunkOrder[k + 1];
+                const std::uint32_t i2 = chunkOrder[k + 2];
+                const std::uint32_t i3 = chunkOrder[k + 3];
+                float* const at0 = &colors[i0].x;
+                float* const at1 = &colors[i1].x;
+                float* const at2 = &colors[i2].x;
+                float* const at3 = &colors[i3].x;
+                const __m128 c0 = _mm_loadu_ps(at0);
+                const __m128 c1 = _mm_loadu_ps(at1);
+                const __m128 c2 = _mm_loadu_ps(at2);
+                const __m128 c3 = _mm_loadu_ps(at3);
+                // color + (clean - color) * t, channel by channel as BlendTowardsClean.
+                const __m128 n0 = _mm_add_ps(
+                    c0, _mm_mul_ps(_mm_sub_ps(clean4, c0), _mm_shuffle_ps(blend, blend, 0x00)));
+                const __m128 n1 = _mm_add_ps(
+                    c1, _mm_mul_ps(_mm_sub_ps(clean4, c1), _mm_shuffle_ps(blend, blend, 0x55)));
+                const __m128 n2 = _mm_add_ps(
+                    c2, _mm_mul_ps(_mm_sub_ps(clean4, c2), _mm_shuffle_ps(blend, blend, 0xAA)));
+                const __m128 n3 = _mm_add_ps(
+                    c3, _mm_mul_ps(_mm_sub_ps(clean4, c3), _mm_shuffle_ps(blend, blend, 0xFF)));
+                _mm_storeu_ps(at0, n0);
+                _mm_storeu_ps(at1, n1);
+                _mm_storeu_ps(at2, n2);
+                _mm_storeu_ps(at3, n3);
+                marks[i0 / Engine::Mesh::kColorBlock] = 1;
+                marks[i1 / Engine::Mesh::kColorBlock] = 1;
+                marks[i2 / Engine::Mesh::kColorBlock] = 1;
+                marks[i3 / Engine::Mesh::kColorBlock] = 1;
+                // Red and green before, green after, one vertex per lane.
+                const __m128 before01 = _mm_unpacklo_ps(c0, c1);
+                const __m128 before23 = _mm_unpacklo_ps(c2, c3);
+                const __m128 after01 = _mm_unpacklo_ps(n0, n1);
+                const __m128 after23 = _mm_unpacklo_ps(n2, n3);
+                const __m128 redBefore = _mm_movelh_ps(before01, before23);
+                const __m128 greenBefore = _mm_movehl_ps(before23, before01);
+                const __m128 greenAfter = _mm_movehl_ps(after23, after01);
+                // A true comparison is -1 in its lane.
+                mud4 = _mm_sub_epi32(mud4, _mm_castps_si128(_mm_cmpgt_ps(redBefore, mudRed4)));
+                cleanDelta4 = _mm_add_epi32(
+                    cleanDelta4, _mm_castps_si128(_mm_cmpgt_ps(greenBefore, cleanGreen4)));
+                cleanDelta4 = _mm_sub_epi32(
+                    cleanDelta4, _mm_castps_si128(_mm_cmpgt_ps(greenAfter, cleanGreen4)));
+                const __m128i index = _mm_xor_si128(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunkOrder + k)), bias);
+                const __m128i lower = _mm_cmplt_epi32(index, lowest);
+                lowest = _mm_or_si128(_mm_and_si128(lower, index), _mm_andnot_si128(lower, lowest));
+                const __m128i higher = _mm_cmpgt_epi32(index, highest);
+                highest =
+                    _mm_or_si128(_mm_and_si128(higher, index), _mm_andnot_si128(higher, highest));
+                paintedFour += 4;
+            }
+#endif
+            for (; k < count; ++k) {
+                if (squared[k] < reachSquared) {
+                    paintOne(squared[k], chunkOrder[k]);
+                }
+            }
+        }
+#if defined(__SSE2__)
+        if (paintedFour > 0) {
+            alignas(16) std::int32_t lanes[4][4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), _mm_xor_si128(lowest, bias));
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), _mm_xor_si128(highest, bias));
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), mud4);
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes[3]), cleanDelta4);
+            for (int lane = 0; lane < 4; ++lane) {
+                t.first =
+                    std::min<std::size_t>(t.first, static_cast<std::uint32_t>(lanes[0][lane]));
+                t.last = std::max<std::size_t>(t.last, static_cast<std::uint32_t>(lanes[1][lane]));
+                t.mud += static_cast<std::size_t>(lanes[2][lane]);
+                t.cleanDelta += lanes[3][lane];
+            }
+            t.painted += paintedFour;
+        }
+#endif
+        totals_ = t;
+    }
+
+    const PaintTotals& totals() const {
+        return totals_;
+    }
+
+private:
+    static constexpr std::uint32_t kChunk = 256;
+
+    glm::mat4 m_;
+    glm::vec3 p_;
+    float r_;
+    float reachSquared_;
+    const std::uint32_t* order_;
+    const float* xs_;
+    const float* ys_;
+    const float* zs_;
+    glm::vec4* colors_;
+    std::uint8_t* marks_;
+    PaintTotals totals_;
+};
+
 }  // namespace
 
 void VertexPaint::Setup(std::shared_ptr<Engine::Mesh> mesh, float localRadius) {
@@ -158,81 +364,27 @@ VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm:
         throw std::logic_error("VertexPaint: the mesh '" + mesh_->name +
                                "' changed since Setup; set it up again");
     }
-    std::size_t first = std::numeric_limits<std::size_t>::max();
-    std::size_t last = 0;
     if (radius > 0.0f && !grid_.empty()) {
-        // Local copies: the colour writes below cannot alias them, so they stay in registers.
-        const glm::mat4 m = localToWorld;
-        const glm::vec3 p = hitPoint;
-        const float r = radius;
-        // No vertex at or beyond r (as a real number) can pass d < r, and this bound is at least
-        // r squared, so the square root is taken only near the sphere.
-        const float reachSquared = RoundUp(static_cast<double>(r) * static_cast<double>(r));
-        const std::uint32_t* order = grid_.order().data();
-        const float* xs = grid_.x().data();
-        const float* ys = grid_.y().data();
-        const float* zs = grid_.z().data();
-        glm::vec4* colors = mesh_->MutableColors().data();
-        std::uint8_t* marks = mesh_->colorBlockMarks();
-        std::size_t painted = 0;
-        std::size_t visited = 0;
-        std::size_t mud = 0;
-        std::ptrdiff_t cleanDelta = 0;
-        // Three steps per chunk of a run: measure every entry (a loop the compiler vectorises),
-        // keep those near the sphere without branching on each, then paint those, nearly all of
-        // which are inside.
-        constexpr std::uint32_t kChunk = 256;
-        float squared[kChunk];
-        std::uint32_t nearEntry[kChunk];
-        const auto paintRun = [&](std::uint32_t begin, std::uint32_t end) {
-            visited += end - begin;
-            for (std::uint32_t chunk = begin; chunk < end; chunk += kChunk) {
-                const std::uint32_t count = std::min(end - chunk, kChunk);
-                const float* cx = xs + chunk;
-                const float* cy = ys + chunk;
-                const float* cz = zs + chunk;
-                for (std::uint32_t k = 0; k < count; ++k) {
-                    squared[k] = DistanceSquared(WorldPoint(m, {cx[k], cy[k], cz[k]}), p);
-                }
-                std::uint32_t nearCount = 0;
-                for (std::uint32_t k = 0; k < count; ++k) {
-                    nearEntry[nearCount] = k;
-                    nearCount += squared[k] < reachSquared ? 1 : 0;
-                }
-                for (std::uint32_t n = 0; n < nearCount; ++n) {
-                    const std::uint32_t k = nearEntry[n];
-                    const float d = std::sqrt(squared[k]);
-                    if (d < r) {
-                        const std::uint32_t i = order[chunk + k];
-                        glm::vec4& color = colors[i];
-                        mud += color.r > mudRed ? 1 : 0;
-                        const bool wasClean = IsClean(color);
-                        color = BlendTowardsClean(color, 1.0f - d / r);
-                        cleanDelta += static_cast<int>(IsClean(color)) - static_cast<int>(wasClean);
-                        first = std::min<std::size_t>(first, i);
-                        last = std::max<std::size_t>(last, i);
-                        marks[i / Engine::Mesh::kColorBlock] = 1;
-                        ++painted;
-                    }
-                }
-            }
-        };
+        RunPainter paintRun(grid_, localToWorld, hitPoint, radius, mesh_->MutableColors().data(),
+                            mesh_->colorBlockMarks());
         glm::vec3 lo, hi, ballCenter;
         float ballRadius = 0.0f;
-        if (LocalSearchBox(m, p, r, localMagnitude_, lo, hi, ballCenter, ballRadius)) {
+        if (LocalSearchBox(localToWorld, hitPoint, radius, localMagnitude_, lo, hi, ballCenter,
+                           ballRadius)) {
             grid_.ForEachRunInBall(lo, hi, ballCenter, ballRadius, paintRun);
         } else {
             paintRun(0, static_cast<std::uint32_t>(grid_.order().size()));
         }
-        result.paintedCount = painted;
-        result.visitedCount = visited;
-        result.mudCount = mud;
+        const PaintTotals& totals = paintRun.totals();
+        result.paintedCount = totals.painted;
+        result.visitedCount = totals.visited;
+        result.mudCount = totals.mud;
         cleanCount_ =
-            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(cleanCount_) + cleanDelta);
-    }
-    if (result.paintedCount > 0) {
-        result.changed = {first, last + 1 - first};
-        mesh_->MarkColorBlocksChanged(first, last + 1 - first);
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(cleanCount_) + totals.cleanDelta);
+        if (totals.painted > 0) {
+            result.changed = {totals.first, totals.last + 1 - totals.first};
+            mesh_->MarkColorBlocksChanged(totals.first, totals.last + 1 - totals.first);
+        }
     }
     result.cleanCount = cleanCount_;
     result.cleanFraction = cleanFraction();
