@@ -22,6 +22,7 @@ void VertexGrid::Clear() {
     min_ = max_ = glm::vec3(0.0f);
     dims_ = glm::ivec3(0);
     cellSize_ = inverseCellSize_ = 0.0f;
+    occupiedCells_ = 0;
 }
 
 void VertexGrid::Build(std::span<const glm::vec3> vertices, float cellSize) {
@@ -100,6 +101,7 @@ void VertexGrid::Build(std::span<const glm::vec3> vertices, float cellSize) {
         ++cellStart_[cell + 1];
     }
     for (std::size_t c = 0; c < cellCount; ++c) {
+        occupiedCells_ += cellStart_[c + 1] != 0 ? 1 : 0;
         cellStart_[c + 1] += cellStart_[c];
     }
     order_.resize(finite);

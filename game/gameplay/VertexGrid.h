@@ -32,6 +32,8 @@ public:
     // The side of a cell actually used (local units) and the cell counts along x, y and z.
     float cellSize() const { return cellSize_; }
     glm::ivec3 dims() const { return dims_; }
+    // Cells that hold at least one vertex.
+    std::size_t occupiedCellCount() const { return occupiedCells_; }
     // Box of the binned vertices (local units).
     const glm::vec3& boundsMin() const { return min_; }
     const glm::vec3& boundsMax() const { return max_; }
@@ -103,9 +105,22 @@ public:
         };
         for (int z = a.z; z <= b.z; ++z) {
             const double dz = gap(c.z, z, dims_.z);
+            const double acrossZ = reachSquared - dz * dz;
+            if (!(acrossZ >= 0.0)) {
+                continue;
+            }
             for (int y = a.y; y <= b.y; ++y) {
+                const std::size_t row =
+                    (static_cast<std::size_t>(z) * static_cast<std::size_t>(dims_.y) +
+                     static_cast<std::size_t>(y)) *
+                    static_cast<std::size_t>(dims_.x);
+                // Most rows of the box miss a surface's vertices altogether: two loads say so.
+                if (cellStart_[row + static_cast<std::size_t>(a.x)] ==
+                    cellStart_[row + static_cast<std::size_t>(b.x) + 1]) {
+                    continue;
+                }
                 const double dy = gap(c.y, y, dims_.y);
-                const double across = reachSquared - dy * dy - dz * dz;
+                const double across = acrossZ - dy * dy;
                 if (!(across >= 0.0)) {
                     continue;
                 }
@@ -117,10 +132,6 @@ public:
                 if (x0 > x1) {
                     continue;
                 }
-                const std::size_t row =
-                    (static_cast<std::size_t>(z) * static_cast<std::size_t>(dims_.y) +
-                     static_cast<std::size_t>(y)) *
-                    static_cast<std::size_t>(dims_.x);
                 const std::uint32_t first = cellStart_[row + static_cast<std::size_t>(x0)];
                 const std::uint32_t last = cellStart_[row + static_cast<std::size_t>(x1) + 1];
                 if (first != last) {
@@ -152,4 +163,5 @@ private:
     glm::ivec3 dims_{0};
     float cellSize_ = 0.0f;
     float inverseCellSize_ = 0.0f;
+    std::size_t occupiedCells_ = 0;
 };

@@ -324,9 +324,21 @@ void VertexPaint::Setup(std::shared_ptr<Engine::Mesh> mesh, float localRadius) {
     }
     mesh_ = std::move(mesh);
     const std::vector<glm::vec3>& vertices = mesh_->vertices();
-    const float cellSize =
-        std::isfinite(localRadius) && localRadius > 0.0f ? localRadius * cellsPerRadius : 1.0f;
-    grid_.Build(vertices, cellSize);
+    const float radius = std::isfinite(localRadius) && localRadius > 0.0f ? localRadius : 1.0f;
+    grid_.Build(vertices, radius);
+    // Where a surface crosses a cell, the cell holds vertices in proportion to its area: on a
+    // dense mesh, smaller cells make a paint measure fewer vertices outside its sphere, as long
+    // as each still holds enough to pay for visiting it.
+    if (grid_.occupiedCellCount() > 0) {
+        const double perCell = static_cast<double>(grid_.order().size()) /
+                               static_cast<double>(grid_.occupiedCellCount());
+        const double side = std::clamp(
+            static_cast<double>(grid_.cellSize()) * std::sqrt(cellVertices / perCell),
+            static_cast<double>(radius * minCellsPerRadius), static_cast<double>(radius));
+        if (side < 0.9 * static_cast<double>(grid_.cellSize())) {
+            grid_.Build(vertices, static_cast<float>(side));
+        }
+    }
     const glm::vec3 extent = glm::max(glm::abs(grid_.boundsMin()), glm::abs(grid_.boundsMax()));
     localMagnitude_ = std::max({extent.x, extent.y, extent.z});
     vertexCount_ = vertices.size();

@@ -28,8 +28,11 @@ public:
     static constexpr float cleanGreen = 0.8f;
     // A painted vertex whose red was above this before the paint still had mud on it.
     static constexpr float mudRed = 0.9f;
-    // Side of an index cell in local paint radii (measured in bench/CleanerBench.cpp).
-    static constexpr float cellsPerRadius = 1.0f;
+    // Index cells are a local paint radius wide, or narrower on dense meshes, down to this
+    // share of it, so that a cell the surface crosses holds about cellVertices vertices
+    // (measured in bench/CleanerBench.cpp).
+    static constexpr float minCellsPerRadius = 0.25f;
+    static constexpr double cellVertices = 100.0;
 
     // What one paint did.
     struct Result {

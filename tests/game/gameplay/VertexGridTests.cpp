@@ -55,6 +55,7 @@ TEST(VertexGrid, EntriesHoldEveryFiniteVertexOnceInIndexOrderPerCell) {
     EXPECT_EQ(count, (std::vector<int>{1, 1, 1, 1, 0, 1, 0}));
     EXPECT_EQ(grid.boundsMin(), glm::vec3(-3, 0, 0));
     EXPECT_EQ(grid.boundsMax(), glm::vec3(5, 5, 5));
+    EXPECT_EQ(grid.occupiedCellCount(), 3u);
     // Vertices 0, 1 and 3 share a cell and keep their index order there.
     std::vector<std::uint32_t> firstCell;
     grid.ForEachRunInBox({0, 0, 0}, {0, 0, 0}, [&](std::uint32_t first, std::uint32_t last) {

@@ -228,6 +228,41 @@ TEST(VertexPaint, IndexedPaintMatchesAllVerticesOnTurningScaledItems) {
     SKIP_WITHOUT_TESTDATA("models/bunny.obj");
 }
 
+// A dense mesh is indexed in cells narrower than the radius (a quarter of it at the least), so a
+// paint on its surface measures few vertices outside the sphere; a sparse one keeps cells a radius
+// wide. The paint still matches the all-vertex form on the narrow cells.
+TEST(VertexPaint, DenseMeshesGetNarrowerCellsAndStillMatch) {
+    const struct {
+        const char* name;
+        std::vector<glm::vec3> vertices;
+        float narrowest;  // cell side, in radii
+        float widest;
+    } meshes[] = {{"sparse", Vase(60, 80), 1.0f, 1.0f}, {"dense", Vase(300, 400), 0.25f, 0.5f}};
+    const float radius = 0.8f;
+    for (const auto& mesh : meshes) {
+        SCOPED_TRACE(mesh.name);
+        VertexPaint indexed;
+        indexed.Setup(MeshOf(mesh.vertices), radius);
+        EXPECT_GE(indexed.grid().cellSize(), mesh.narrowest * radius);
+        EXPECT_LE(indexed.grid().cellSize(), mesh.widest * radius);
+        std::vector<glm::vec4> reference(mesh.vertices.size(), VertexPaint::dirtyColor);
+        SprayStats stats;
+        for (int paint = 0; paint < 24; ++paint) {
+            const glm::mat4 pose =
+                Pose({0.2f, 0.5f, 0.0f}, 11.0f * static_cast<float>(paint), 6.0f, glm::vec3(1.0f));
+            const std::size_t at = static_cast<std::size_t>(paint) * 7919 % mesh.vertices.size();
+            const glm::vec3 hit = glm::vec3(pose * glm::vec4(mesh.vertices[at], 1.0f));
+            ExpectSameAsAllVertices(indexed, mesh.vertices, reference, pose, hit, radius, stats);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+        if (std::string_view(mesh.name) == "dense") {
+            EXPECT_LT(stats.visited, 2 * stats.painted);
+        }
+    }
+}
+
 TEST(VertexPaint, ShearedSingularAndOddTransformsStillMatch) {
     const std::vector<glm::vec3> vertices = Vase(30, 40);
     // A child with a non-uniform scale under a rotated parent: the matrix shears.
