@@ -15,7 +15,9 @@
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Ref.h"
 #include "engine/Core/Transform.h"
+#include "engine/Core/World.h"
 #include "engine/Platform/Screen.h"
 #include "engine/Render/Material.h"
 #include "game/home/AuctionRoom.h"
@@ -397,9 +399,9 @@ std::shared_ptr<const Engine::AnimatorController> AuctioneerAnimator() {
     return controller;
 }
 
-AuctionRoom* BuildAuctionHall(const LevelSet& set, HomeManager& home) {
-    Transform* root = set.root->transform();
-    Transform* poseParent = set.cameraRig->parent();
+namespace {
+
+AuctionRoom* BuildHall(Transform* root, Transform* poseParent, HomeManager& home) {
     GameObject* hall = GameObject::Create("AuctionRoom", root);
     hall->transform()->SetLocalPosition(kHallAt);
     Transform* t = hall->transform();
@@ -449,6 +451,19 @@ AuctionRoom* BuildAuctionHall(const LevelSet& set, HomeManager& home) {
         VerticalFieldOfView(kAuctionWidthFOV, static_cast<float>(Engine::Screen::width()) / height);
     hall->SetActive(false);
     return room;
+}
+
+}  // namespace
+
+void DeferAuctionHall(const LevelSet& set, HomeManager& home) {
+    const Engine::Ref<Transform> root(set.root->transform());
+    const Engine::Ref<Transform> poseParent(set.cameraRig->parent());
+    home.buildAuctionRoom = [root, poseParent](HomeManager& manager) {
+        if (root && poseParent) {
+            Engine::World::BuildScope scope(Engine::World::Current());
+            BuildHall(root.Get(), poseParent.Get(), manager);
+        }
+    };
 }
 
 }  // namespace Content

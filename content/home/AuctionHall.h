@@ -8,7 +8,6 @@ class AnimatorController;
 
 #include <glm/glm.hpp>
 
-class AuctionRoom;
 class HomeManager;
 
 namespace Content {
@@ -19,9 +18,12 @@ struct LevelSet;
 // stage under red curtains with spotlights, the podium the relic stands on, the audience's
 // heads in front, and two auctioneers behind their lectern (the first up to level index 19, the
 // second from 20), each a figure modelled in code with a gavel and the auctioneer's animations.
-// Sets the home manager's auction room, camAuctionPos and auctionFOV. Call inside a build
-// scope, after the level set and the home manager are made.
-AuctionRoom* BuildAuctionHall(const LevelSet& set, HomeManager& home);
+// The hall is built by the first auction view, not with the scene: this sets the home manager's
+// buildAuctionRoom, which builds it under the level set's root (its poses beside the camera rig)
+// and sets the home manager's auction room, camAuctionPos and auctionFOV. The first build of its
+// models in a run takes about a frame; the relic popup's way in shows the hall under the loading
+// cover. Call after the level set and the home manager are made.
+void DeferAuctionHall(const LevelSet& set, HomeManager& home);
 
 // The auctioneer's animation set: "Idle" (looping), "Sell" on the trigger (the gavel rises and
 // falls: EventHammerTouch at the hit, EventDoneHammer when it is put down), then "Victory0" or

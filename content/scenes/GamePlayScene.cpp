@@ -26,12 +26,13 @@ void BuildGamePlayScene() {
     // The level flow, the home views, the gun's controller and the cleaner on the level set;
     // praise texts pop up on the interface.
     const GamePlayLevel level = BuildGamePlayLevel(set, registry->transform()->Find("SafeArea"));
-    // The gift box the gift popup opens, hidden on the work table.
+    // The gift box the gift popup opens, hidden on the work table (its models made when shown).
     BuildGiftBoxObject(set);
     // The collection rooms with their cabinets and decorations, and the home views of them.
     BuildHomeRooms(set, *level.homeManager);
-    // The auction hall with its auctioneers, and the auction view of it.
-    BuildAuctionHall(set, *level.homeManager);
+    // The auction hall with its auctioneers, and the auction view of it, built by the first
+    // auction view.
+    DeferAuctionHall(set, *level.homeManager);
 }
 
 void RegisterGamePlayScene() {

@@ -7,6 +7,7 @@
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
+#include "engine/Core/World.h"
 #include "engine/Physics/Collider.h"
 #include "game/rewards/GiftBoxController.h"
 
@@ -57,20 +58,23 @@ std::shared_ptr<const AnimatorController> GiftBoxAnimator() {
 GiftBoxController* BuildGiftBoxObject(const LevelSet& set) {
     GameObject* root = GameObject::Create("GiftBox", set.root ? set.root->transform() : nullptr);
     root->transform()->SetPosition(kBoxPosition);
-    GameObject* box = GameObject::Create("Box", root->transform());
-    box->transform()->SetLocalScale(glm::vec3(kBoxScale));
-    GameObject* body = LevelSetParts::AddProp("Body", "gift_box", box->transform(), true);
-    const PropModel& model = LevelSetParts::Prop("gift_box").model;
-    auto* collider = body->AddComponent<BoxCollider>();
-    collider->SetCenter(model.mesh->bounds().center);
-    collider->SetSize(model.mesh->bounds().extents * 2.0f + glm::vec3(0.0f, 0.3f, 0.0f));
-    LevelSetParts::AddProp("Lid", "gift_box_lid", box->transform(), false);
-
-    auto* animator = root->AddComponent<Animator>();
-    animator->SetController(GiftBoxAnimator());
     auto* controller = root->AddComponent<GiftBoxController>();
-    controller->animator = animator;
-    controller->box = box;
+    // The box, its models and its animator are made when the first gift is shown.
+    controller->buildBox = [](GiftBoxController& owner) {
+        World::BuildScope scope(World::Current());
+        GameObject* box = GameObject::Create("Box", owner.transform());
+        box->transform()->SetLocalScale(glm::vec3(kBoxScale));
+        GameObject* body = LevelSetParts::AddProp("Body", "gift_box", box->transform(), true);
+        const PropModel& model = LevelSetParts::Prop("gift_box").model;
+        auto* collider = body->AddComponent<BoxCollider>();
+        collider->SetCenter(model.mesh->bounds().center);
+        collider->SetSize(model.mesh->bounds().extents * 2.0f + glm::vec3(0.0f, 0.3f, 0.0f));
+        LevelSetParts::AddProp("Lid", "gift_box_lid", box->transform(), false);
+        auto* animator = owner.gameObject()->AddComponent<Animator>();
+        animator->SetController(GiftBoxAnimator());
+        owner.animator = animator;
+        return box;
+    };
     return controller;
 }
 

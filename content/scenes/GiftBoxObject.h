@@ -20,7 +20,8 @@ std::shared_ptr<const Engine::AnimatorController> GiftBoxAnimator();
 inline constexpr float kGiftBoxOpenSeconds = 0.9f;
 
 // The level scene's gift box, standing on the work table in front of the turntable (hidden until
-// the gift popup shows it): the box and its lid, a collider for taps, and its animator.
+// the gift popup shows it): the box and its lid, a collider for taps, and its animator. The box
+// and the lid are made when the box is first shown (GiftBoxController::buildBox).
 GiftBoxController* BuildGiftBoxObject(const LevelSet& set);
 
 }  // namespace Content

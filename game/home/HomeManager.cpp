@@ -210,6 +210,11 @@ void HomeManager::CamSetup(CamPosType type) {
             break;
         }
         case CamPosType::Auction:
+            if (!auctionRoom && buildAuctionRoom) {
+                const auto build = std::move(buildAuctionRoom);
+                buildAuctionRoom = {};
+                build(*this);
+            }
             pose = camAuctionPos.Get();
             fov = auctionFOV;
             SetRoomShown(noelRoom.Get(), false);

@@ -56,6 +56,9 @@ public:
     // level view to the item now on the turntable (it may move camGameplayPos and set the two
     // fields of view). Unset, the pose stays as the scene placed it.
     std::function<void(HomeManager&)> fitGameplayView;
+    // Builds the auction hall (sets auctionRoom, camAuctionPos and auctionFOV); run once, by the
+    // first auction view, when the scene leaves the hall to then.
+    std::function<void(HomeManager&)> buildAuctionRoom;
 
     // The daily reward is due (CheckShowPopup).
     bool isShowDaily = false;
@@ -74,7 +77,8 @@ public:
     // The level view: table, gun and field of view animate to it; with `pushUI` the level
     // screen opens.
     void GameplaySetup(bool pushUI);
-    // Jumps the rig to a view at once and shows or hides the props and rooms.
+    // Jumps the rig to a view at once and shows or hides the props and rooms (the auction view
+    // builds the hall first when it is still to be built).
     void CamSetup(CamPosType type);
     // Animates the rig between the current theme's cabinets (false) and its room (true) over
     // transitionTime; `callback` runs when the field of view arrives.

@@ -12,16 +12,22 @@
 
 void GiftBoxController::Awake() {
     SingletonComponent::Awake();
+    Adopt(box.Get());
+}
+
+void GiftBoxController::Adopt(Engine::GameObject* shown) {
+    box = shown;
+    if (!shown) {
+        return;
+    }
     if (Engine::Animator* clip = animator.Get()) {
         clip->AddEventHandler("EventStartOpen",
                               Engine::Action::Bind(this, &GiftBoxController::EventStartOpen));
         clip->AddEventHandler("EventEndOpen",
                               Engine::Action::Bind(this, &GiftBoxController::EventEndOpen));
     }
-    if (Engine::GameObject* shown = box.Get()) {
-        shownScale_ = shown->transform()->localScale();
-        shown->SetActive(false);
-    }
+    shownScale_ = shown->transform()->localScale();
+    shown->SetActive(false);
 }
 
 void GiftBoxController::OnEnable() {
@@ -36,6 +42,11 @@ void GiftBoxController::OnDisable() {
 }
 
 void GiftBoxController::Show() {
+    if (!box && buildBox) {
+        const auto build = std::move(buildBox);
+        buildBox = {};
+        Adopt(build(*this));
+    }
     Engine::GameObject* shown = box.Get();
     if (!shown) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 
 #include <glm/glm.hpp>
 
@@ -30,12 +31,16 @@ public:
     Engine::Ref<Engine::Animator> animator;  // trigger "open"; events below
     // The box itself (its model and collider), under this object; hidden until shown.
     Engine::Ref<Engine::GameObject> box;
+    // Makes the box under the controller (and the animator, when the scene left it to then) and
+    // returns it; run by the first Show when the scene left `box` unset, so the box costs
+    // nothing until a gift is won.
+    std::function<Engine::GameObject*(GiftBoxController&)> buildBox;
     float showSeconds = 0.4f;  // the pop-in when shown
 
     // --- State ---
     glm::vec2 tempPressPos{0.0f};
 
-    // Shows the box closed, popping in.
+    // Shows the box closed, popping in (making it first when buildBox is still to run).
     void Show();
     void Hide();
     bool IsShown() const;
@@ -62,6 +67,9 @@ protected:
 private:
     void OnOpenGiftBox(Engine::Component* sender, const std::any& payload);
     void OnGameStart();
+    // Takes `shown` as the box: listens to the animator's events, keeps the box's scale as
+    // placed, hides it.
+    void Adopt(Engine::GameObject* shown);
 
     Halvek::EventCallback openListener_;
     bool opening_ = false;

@@ -32,6 +32,32 @@ protected:
     }
 };
 
+// The box costs the level nothing until a gift is won: its models are made when the box is first
+// shown, once; later showings show the same box.
+TEST_F(GiftBoxPopupTest, TheBoxIsMadeWhenFirstShownAndOnlyOnce) {
+    GiftBoxController* box = GiftBoxController::TryInstance();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->box) << "not made with the scene";
+    EXPECT_EQ(box->transform()->childCount(), 0);
+    EXPECT_FALSE(box->IsUnder(glm::vec2(270.0f, 480.0f)));
+
+    ASSERT_NE(WinGift(), nullptr);
+    ASSERT_TRUE(box->box) << "made by the gift popup's showing";
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_EQ(box->transform()->childCount(), 1);
+    EXPECT_NE(box->transform()->Find("Box/Body"), nullptr);
+    EXPECT_NE(box->transform()->Find("Box/Lid"), nullptr);
+    EXPECT_TRUE(box->IsUnder(BoxOnScreen())) << "its collider takes taps";
+    const std::uint64_t made = box->box->GetInstanceID();
+
+    box->Hide();
+    box->Show();
+    EXPECT_EQ(box->box->GetInstanceID(), made) << "the same box";
+    EXPECT_EQ(box->transform()->childCount(), 1);
+    EXPECT_EQ(Warnings("GiftBox"), 0) << "its clips find the box they animate";
+    ExpectNoErrors();
+}
+
 TEST_F(GiftBoxPopupTest, OpenShowsTheGiftGunUnlocksAndSelectsItAndCollectGoesOn) {
     GiftBoxPopup* popup = WinGift();
     ASSERT_NE(popup, nullptr);

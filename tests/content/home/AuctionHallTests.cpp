@@ -5,6 +5,8 @@
 #include "engine/Animation/Animator.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioSource.h"
+#include "engine/Core/World.h"
+#include "engine/Render/Camera.h"
 #include "game/Audio/AudioManager.h"
 #include "game/config/GameConfig.h"
 #include "game/home/AuctionPopup.h"
@@ -98,8 +100,35 @@ TEST_F(AuctionHallTest, ARelicSoldAtTheAuctionPaysAdvancesAndReloadsOnTheHomeMen
     EXPECT_EQ(data->CurrentLevel(), kRelicLevel + 1);
     EXPECT_FALSE(Collected(kRelicLevel)) << "sold, not collected";
     EXPECT_EQ(data->Coin(), coins + record.sellValue);
-    EXPECT_FALSE(HomeManager::Instance()->auctionRoom->activeSelf());
+    // The reloaded scene leaves its hall to its first auction view.
+    EXPECT_FALSE(HomeManager::Instance()->auctionRoom);
+    EXPECT_TRUE(Engine::FindObjectsOfType<AuctionRoom>(true).empty());
     EXPECT_TRUE(Playing(eMusicName::BGM)) << "the home music is back";
+    ExpectNoErrors();
+}
+
+// The hall costs the level nothing: the first auction view builds it (the relic's way there does
+// so under the loading cover), once; the views after show the same hall.
+TEST_F(AuctionHallTest, TheHallIsBuiltByTheFirstAuctionViewAndOnlyOnce) {
+    HomeManager* home = HomeManager::Instance();
+    EXPECT_FALSE(home->auctionRoom) << "not built with the scene";
+    EXPECT_FALSE(home->camAuctionPos);
+    EXPECT_TRUE(Engine::FindObjectsOfType<AuctionRoom>(true).empty());
+
+    ASSERT_NE(Auction(kRelicLevel), nullptr);
+    ASSERT_TRUE(home->auctionRoom) << "built by the auction view";
+    EXPECT_TRUE(home->auctionRoom->activeSelf());
+    ASSERT_TRUE(home->camAuctionPos);
+    EXPECT_EQ(home->mainCam->fieldOfView, home->auctionFOV);
+    EXPECT_EQ(Engine::FindObjectsOfType<AuctionRoom>(true).size(), 1u);
+    const std::uint64_t built = home->auctionRoom->GetInstanceID();
+
+    home->CamSetup(CamPosType::Home);
+    EXPECT_FALSE(home->auctionRoom->activeSelf());
+    home->CamSetup(CamPosType::Auction);
+    EXPECT_EQ(home->auctionRoom->GetInstanceID(), built) << "the same hall";
+    EXPECT_TRUE(home->auctionRoom->activeSelf());
+    EXPECT_EQ(Engine::FindObjectsOfType<AuctionRoom>(true).size(), 1u);
     ExpectNoErrors();
 }
 
