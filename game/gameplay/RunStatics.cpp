@@ -3,6 +3,7 @@
 #include "game/Canvas/SplashSceneManager.h"
 #include "game/Canvas/TimeManager.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/GameData/Scripts/SaveUtility.h"
 #include "game/ads/API.h"
 #include "game/ads/CanvasDetechBanner.h"
 #include "game/config/LanguageManager.h"
@@ -45,4 +46,5 @@ void ResetRunStatics() {
     Halvek::EventDispatcher::ClearAllListener();
     Halvek::Localization::Reset();
     LanguageManager::startLanguage.clear();
+    Halvek::SaveData::SaveUtilityBase::sDeviceUDID.clear();
 }

@@ -6,6 +6,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Testing/TestWorld.h"
 #include "game/GameData/Scripts/GameData.h"
+#include "game/gameplay/RunStatics.h"
 
 using Shinebox::SaveFiles;
 
@@ -24,6 +25,7 @@ TEST(SaveFiles, DecodesWhatTheGameSaved) {
     Engine::Testing::TestWorldOptions options;
     options.deviceId = "qa-device-7";
     Engine::Testing::TestWorld world(options);
+    ResetRunStatics();  // the device of an earlier test in this process is not this one
     GameData* data = Engine::GameObject::Create("GameData")->AddComponent<GameData>();
     data->SetCurrentLevel(7);
     data->AddItemCollect(3);

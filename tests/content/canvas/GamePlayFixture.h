@@ -18,6 +18,7 @@
 #include "game/core/DateTime.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/RunStatics.h"
 #include "game/home/CollectionPopup.h"
 #include "game/home/HomeMenuBase.h"
 #include "game/home/NewRoomPopup.h"
@@ -32,6 +33,7 @@ protected:
     using CanvasManager = Halvek::UIManager::CanvasManager;
 
     void SetUp() override {
+        ResetRunStatics();
         Content::RegisterContent();
         RewardFlow::ResetWarnings();
         test.world().LoadScene("GamePlay");

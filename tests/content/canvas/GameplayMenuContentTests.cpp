@@ -30,6 +30,7 @@
 #include "game/analytics/AnalyticsTestSupport.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/RunStatics.h"
 #include "game/gameplay/GameplayMenu.h"
 #include "game/gameplay/PlayerInput.h"
 #include "game/gameplay/PlayerMovement.h"
@@ -52,8 +53,7 @@ UI::Rect WorldRect(const Transform* element) {
 class GameplayMenuContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        HomeManager::startGame = false;
-        HomeManager::openGame = false;
+        ResetRunStatics();
         if (std::filesystem::exists(kArt)) {
             SpriteLibrary::LoadManifest(kArt);
         }

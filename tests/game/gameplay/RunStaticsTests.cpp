@@ -4,8 +4,10 @@
 
 #include <string>
 #include "engine/Core/GameObject.h"
+#include "engine/Platform/SystemInfo.h"
 #include "engine/Testing/TestWorld.h"
 #include "game/Canvas/TimeManager.h"
+#include "game/GameData/Scripts/SaveUtility.h"
 #include "game/ads/API.h"
 #include "game/core/EventDispatcher.h"
 #include "game/gameplay/Cleaner.h"
@@ -29,6 +31,7 @@ TEST(RunStatics, ANewRunStartsFromTheDefaults) {
     TimeManager::isPause = true;
     Cleaner::clean = 0.7f;
     PlayerController::typeControlGun = 2;
+    Halvek::SaveData::SaveUtilityBase::sDeviceUDID = "the-last-run's-device";
     int calls = 0;
     GameManager::OnGameStart += [&] { ++calls; };
     Cleaner::OnWashDone += [&] { ++calls; };
@@ -57,6 +60,9 @@ TEST(RunStatics, ANewRunStartsFromTheDefaults) {
     EXPECT_FALSE(TimeManager::isPause);
     EXPECT_EQ(Cleaner::clean, 0.0f);
     EXPECT_EQ(PlayerController::typeControlGun, 0);
+    EXPECT_EQ(Halvek::SaveData::SaveUtilityBase::GetUDID(),
+              Engine::SystemInfo::deviceUniqueIdentifier())
+        << "the saves are scrambled with this run's device";
     GameManager::OnGameStart.Invoke();
     Cleaner::OnWashDone.Invoke();
     Halvek::EventDispatcher::PostEvent(Halvek::EventID::DoneWash, nullptr);
