@@ -30,10 +30,10 @@
 #include "game/analytics/AnalyticsTestSupport.h"
 #include "game/gameplay/Cleaner.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/RunStatics.h"
 #include "game/gameplay/GameplayMenu.h"
 #include "game/gameplay/PlayerInput.h"
 #include "game/gameplay/PlayerMovement.h"
+#include "game/gameplay/RunStatics.h"
 #include "game/gameplay/Stars.h"
 #include "game/home/HomeManager.h"
 
