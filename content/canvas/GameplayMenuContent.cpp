@@ -461,7 +461,9 @@ void BuildGameplayMenu(GameObject& root) {
     GameObject* blockClick = FullScreen(root.transform(), "BlockClick", true);
     blockClick->SetActive(false);
 
-    PopupAnimatorController* popup = AddPopupAnimation(root, animationBlock);
+    // The menu hears the end of its close through the controller's callback.
+    PopupAnimatorController* popup =
+        AddPopupAnimation(root, animationBlock, PopupCloseEvent::ControllerOnly);
     auto* menu = root.AddComponent<GameplayMenu>();
     menu->uiType = eUIType::Menu;
     menu->popupAnimatorController = Ref<PopupAnimatorController>(popup);

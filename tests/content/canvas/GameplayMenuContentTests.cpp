@@ -245,7 +245,7 @@ TEST_F(GameplayMenuContentTest, TouchesReachTheTouchPanelTheButtonsOrTheOverlay)
 }
 
 // The open clip swallows taps while it runs and fades the screen in.
-TEST_F(GameplayMenuContentTest, TheScreenOpensWithThePopupClipAndBlocksTapsMeanwhile) {
+TEST_F(GameplayMenuContentTest, TheScreenOpensAndClosesWithThePopupClipsAndBlocksTapsMeanwhile) {
     GameplayMenu* menu = Open(1);
     CanvasManager::Instance()->Pop(menu);
     ASSERT_EQ(CanvasManager::Instance()->Push(eUIName::GameplayMenu), menu);
@@ -256,6 +256,14 @@ TEST_F(GameplayMenuContentTest, TheScreenOpensWithThePopupClipAndBlocksTapsMeanw
     test.RunFor(Content::kPopupOpenSeconds + 0.05);
     EXPECT_FALSE(popup->blockClickObj->activeSelf());
     EXPECT_NEAR(menu->transform()->Find("Content")->localScale().x, 1.0f, 1e-3f);
+
+    // Its close ends through the controller's callback, with no clip event left unheard.
+    menu->CloseClick(false, nullptr);
+    test.RunFor(Content::kPopupCloseSeconds + 0.05);
+    EXPECT_FALSE(menu->gameObject()->activeSelf());
+    for (const Engine::LogLine& line : test.log().Lines()) {
+        EXPECT_EQ(line.text.find("no handler"), std::string::npos) << line.text;
+    }
 }
 
 // Each star lights with its burst and its own sound, 0.15 s after it lights.
