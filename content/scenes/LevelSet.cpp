@@ -15,6 +15,7 @@
 #include "engine/Core/World.h"
 #include "engine/Particles/ParticleCurves.h"
 #include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/Physics.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Light.h"
 #include "engine/Render/MeshFilter.h"
@@ -147,6 +148,12 @@ Engine::Bounds LevelSet::BoundsIn(const GameObject& object, const Transform& spa
         }
     }
     return bounds;
+}
+
+void PrepareLevelSetTrees(bool bigItem) {
+    Engine::Physics::PrepareMeshTree(Prop("work_table").model.mesh);
+    Engine::Physics::PrepareMeshTree(
+        Prop(bigItem ? "turntable_big" : "turntable_small").model.mesh);
 }
 
 LevelSet BuildLevelSet(Transform* parent) {

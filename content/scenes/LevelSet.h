@@ -139,4 +139,9 @@ constexpr float kGunSwitchEventSeconds = 0.45f;
 // shows skin 0 with the water gun active.
 LevelSet BuildLevelSet(Engine::Transform* parent = nullptr);
 
+// Starts the triangle trees of the work table and of the platter of the turntable an item stands
+// on (the big one when `bigItem`) on the physics workers, so that they build beside the scene's
+// building instead of holding up its first physics step. Builds those props' models if need be.
+void PrepareLevelSetTrees(bool bigItem);
+
 }  // namespace Content

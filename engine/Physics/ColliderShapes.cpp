@@ -185,8 +185,13 @@ void ShapeFactory::Prepare(const ColliderEntry& entry) {
         return;  // a body's mesh collider is usually convex: its hull needs no tree
     }
     const auto& collider = static_cast<const MeshCollider&>(*entry.collider);
-    const auto& mesh = collider.sharedMesh();
-    if (collider.convex() || !mesh || mesh->triangleCount() < kWorkerTriangles) {
+    if (!collider.convex()) {
+        PrepareMesh(collider.sharedMesh());
+    }
+}
+
+void ShapeFactory::PrepareMesh(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->triangleCount() < kWorkerTriangles) {
         return;
     }
     if (auto found = cache_.find(mesh.get()); found != cache_.end() && found->second.data &&

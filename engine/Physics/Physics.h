@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace Engine {
 
 class Collider;
 class GameObject;
+class Mesh;
 class Rigidbody;
 class Transform;
 
@@ -106,6 +108,11 @@ public:
     static const std::vector<ContactPair>& contacts();
     // Brings every collider to its transform now (queries and steps do this themselves).
     static void SyncTransforms();
+    // Starts building the triangle tree of `mesh` on the physics workers ahead of the
+    // non-convex MeshColliders that will use it, so that it builds beside the rest of a scene's
+    // building and the first step or query that needs it waits less or not at all. Nothing for a
+    // small mesh, or one whose tree is built or being built.
+    static void PrepareMeshTree(const std::shared_ptr<Mesh>& mesh);
 };
 
 }  // namespace Engine

@@ -124,6 +124,8 @@ public:
     // big enough to be worth it and not built or being built yet, so that the first step or
     // query that needs it finds it ready (or waits for the rest of the build only).
     void Prepare(const ColliderEntry& entry);
+    // The same for a mesh that non-convex colliders are about to use, before they exist.
+    void PrepareMesh(const std::shared_ptr<Mesh>& mesh);
     // Trees kept (in use or not).
     int treeCount() const;
     // Triangle trees built so far (every build, also rebuilds of a mesh already seen).

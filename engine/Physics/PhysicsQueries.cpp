@@ -371,6 +371,9 @@ const std::vector<ContactPair>& Physics::contacts() {
 void Physics::SyncTransforms() {
     Current().SyncTransforms();
 }
+void Physics::PrepareMeshTree(const std::shared_ptr<Mesh>& mesh) {
+    Current().PrepareMeshTree(mesh);
+}
 
 GameObject* RaycastHit::gameObject() const {
     return collider ? collider->gameObject() : nullptr;

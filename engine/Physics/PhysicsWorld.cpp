@@ -443,6 +443,10 @@ long PhysicsWorld::stepCount() const {
     return state_->steps;
 }
 
+void PhysicsWorld::PrepareMeshTree(const std::shared_ptr<Mesh>& mesh) {
+    state_->shapes.PrepareMesh(mesh);
+}
+
 int PhysicsWorld::meshTreeCount() const {
     return state_->shapes.treeCount();
 }

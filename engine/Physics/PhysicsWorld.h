@@ -61,6 +61,10 @@ public:
     // transform was moved from outside to their new pose.
     void SyncTransforms();
 
+    // Starts building the triangle tree of `mesh` on the physics workers (see
+    // Physics::PrepareMeshTree).
+    void PrepareMeshTree(const std::shared_ptr<Mesh>& mesh);
+
     // Number of steps simulated so far.
     long stepCount() const;
     // Number of distinct triangle trees built for mesh colliders (shared between colliders).

@@ -21,6 +21,7 @@
 #include "game/ads/API.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/config/RemoteConfigManager.h"
+#include "game/gameplay/GameManager.h"
 
 using namespace Engine;
 using Halvek::UIManager::CanvasManager;
@@ -77,6 +78,24 @@ TEST(GamePlaySceneTest, TheSplashHandsOverToGamePlayAndGamePlayReloadsUnderTheCo
             EXPECT_EQ(line.text.rfind("CanvasManager: the screen ", 0), 0u) << line.text;
         }
     }
+}
+
+// The trees the level's first physics steps need (the work table's, the platter's and the
+// item's) are started with the scene's building, not when their colliders first step.
+TEST(GamePlaySceneTest, TheFirstStepsTreesAreStartedWithTheScenesBuilding) {
+    Testing::TestWorld test;
+    Content::RegisterContent();
+    test.world().LoadScene(Content::StartSceneName());
+    ASSERT_TRUE(ContentTesting::AnswerConsent(test));
+    ASSERT_TRUE(
+        test.StepUntil([] { return SceneManager::GetActiveScene().name() == "GamePlay"; }, 200));
+    const PhysicsWorld& physics = PhysicsWorld::Of(test.world());
+    const long started = physics.meshTreeBuilds();
+    EXPECT_GE(started, 3);
+    test.RunFor(1.0);
+    ASSERT_TRUE(GameManager::IsInstanceValid());
+    EXPECT_EQ(GameManager::Instance()->gameplayStatus, GameManager::GamePlayState::playing);
+    EXPECT_EQ(physics.meshTreeBuilds(), started) << "the level started on the trees started then";
 }
 
 // The props and the items are built once for the run, and so are their colliders' triangle

@@ -195,6 +195,34 @@ TEST_F(TurntableRaycastTest, ReplacedGeometryIsRebuilt) {
     EXPECT_NEAR(hit->distance, *expected, 0.05f);
 }
 
+// A tree prepared ahead of its colliders is the one they use: built once, on a worker; a mesh too
+// small to be worth a worker is left to the first collider that needs it.
+TEST(PrepareMeshTreeTest, ThePreparedTreeIsTheOneItsCollidersUse) {
+    Testing::TestWorld test;
+    const PhysicsWorld& physics = PhysicsWorld::Of(test.world());
+    std::shared_ptr<Mesh> sphere = MakeSphereMesh(1.0f, 96, 48);
+    Physics::PrepareMeshTree(sphere);
+    EXPECT_EQ(physics.meshTreeBuilds(), 1);
+    Physics::PrepareMeshTree(sphere);
+    EXPECT_EQ(physics.meshTreeBuilds(), 1) << "being built already";
+    std::shared_ptr<Mesh> small = MakeSphereMesh(1.0f, 8, 4);
+    Physics::PrepareMeshTree(small);
+    Physics::PrepareMeshTree(nullptr);
+    EXPECT_EQ(physics.meshTreeBuilds(), 1);
+
+    for (int i = 0; i < 2; ++i) {
+        GameObject* copy = GameObject::Create("Copy");
+        copy->transform()->SetPosition(glm::vec3(10.0f * static_cast<float>(i), 0.0f, 0.0f));
+        copy->AddComponent<MeshCollider>()->SetSharedMesh(sphere);
+    }
+    const auto hit = Physics::Raycast(glm::vec3(10, 10, 0), glm::vec3(0, -1, 0));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.y, 1.0f, 0.01f);
+    EXPECT_GE(hit->triangleIndex, 0);
+    EXPECT_EQ(physics.meshTreeBuilds(), 1);
+    EXPECT_EQ(physics.meshTreeCount(), 1);
+}
+
 class LayerQueryTest : public ::testing::Test {
 protected:
     Testing::TestWorld test;
