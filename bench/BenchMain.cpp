@@ -75,7 +75,7 @@ public:
         }
         if (any) {
             std::fprintf(stderr,
-                         "goals: indexed >= 100x faster at 1000000, never slower at 10000, "
+                         "goals: indexed >= 150x faster at 1000000, never slower at 10000, "
                          "build <= 50 ms at 1000000\n");
         }
     }

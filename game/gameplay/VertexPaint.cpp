@@ -114,6 +114,16 @@ bool LocalSearchBox(const glm::mat4& localToWorld, const glm::vec3& hit, float r
     return true;
 }
 
+#if defined(__SSE2__)
+// a where the mask is set, b elsewhere.
+inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+#endif
+
 // What the indexed paint adds up over the runs of the grid it visits.
 struct PaintTotals {
     std::size_t painted = 0;
@@ -183,11 +193,62 @@ public:
         const __m128 cleanGreen4 = _mm_set1_ps(VertexPaint::cleanGreen);
         // Vertex indices are compared as signed numbers after flipping their top bit.
         const __m128i bias = _mm_set1_epi32(std::numeric_limits<std::int32_t>::min());
-        __m128i lowest = _mm_set1_epi32(std::numeric_limits<std::int32_t>::max());
+        const __m128i noLowest = _mm_set1_epi32(std::numeric_limits<std::int32_t>::max());
+        __m128i lowest = noLowest;
         __m128i highest = bias;
+        __m128i painted4 = _mm_setzero_si128();
         __m128i mud4 = _mm_setzero_si128();
         __m128i cleanDelta4 = _mm_setzero_si128();
-        std::size_t paintedFour = 0;
+        const std::uint32_t* chunkOrder = nullptr;
+        // Four entries of which only some are inside: the same arithmetic, with the colours of
+        // the others written back unchanged and left out of every count, and no branch on a lane.
+        const auto paintSome = [&](std::uint32_t k, __m128 d, __m128 insideMask, int inside) {
+            const __m128 blend = _mm_sub_ps(one4, _mm_div_ps(d, r4));
+            std::uint32_t index[4];
+            __m128 before[4];
+            __m128 after[4];
+            for (int j = 0; j < 4; ++j) {
+                index[j] = chunkOrder[k + static_cast<std::uint32_t>(j)];
+                before[j] = _mm_loadu_ps(&colors[index[j]].x);
+            }
+            after[0] = _mm_shuffle_ps(blend, blend, 0x00);
+            after[1] = _mm_shuffle_ps(blend, blend, 0x55);
+            after[2] = _mm_shuffle_ps(blend, blend, 0xAA);
+            after[3] = _mm_shuffle_ps(blend, blend, 0xFF);
+            const __m128 laneMask[4] = {_mm_shuffle_ps(insideMask, insideMask, 0x00),
+                                        _mm_shuffle_ps(insideMask, insideMask, 0x55),
+                                        _mm_shuffle_ps(insideMask, insideMask, 0xAA),
+                                        _mm_shuffle_ps(insideMask, insideMask, 0xFF)};
+            for (int j = 0; j < 4; ++j) {
+                const __m128 blended =
+                    _mm_add_ps(before[j], _mm_mul_ps(_mm_sub_ps(clean4, before[j]), after[j]));
+                after[j] = Select(laneMask[j], blended, before[j]);
+                _mm_storeu_ps(&colors[index[j]].x, after[j]);
+                marks[index[j] / Engine::Mesh::kColorBlock] |=
+                    static_cast<std::uint8_t>((inside >> j) & 1);
+            }
+            const __m128 before01 = _mm_unpacklo_ps(before[0], before[1]);
+            const __m128 before23 = _mm_unpacklo_ps(before[2], before[3]);
+            const __m128 after01 = _mm_unpacklo_ps(after[0], after[1]);
+            const __m128 after23 = _mm_unpacklo_ps(after[2], after[3]);
+            const __m128 redBefore = _mm_movelh_ps(before01, before23);
+            const __m128 greenBefore = _mm_movehl_ps(before23, before01);
+            const __m128 greenAfter = _mm_movehl_ps(after23, after01);
+            const __m128i in = _mm_castps_si128(insideMask);
+            painted4 = _mm_sub_epi32(painted4, in);
+            mud4 = _mm_sub_epi32(
+                mud4, _mm_castps_si128(_mm_and_ps(_mm_cmpgt_ps(redBefore, mudRed4), insideMask)));
+            cleanDelta4 = _mm_add_epi32(cleanDelta4,
+                                        _mm_castps_si128(_mm_cmpgt_ps(greenBefore, cleanGreen4)));
+            cleanDelta4 =
+                _mm_sub_epi32(cleanDelta4, _mm_castps_si128(_mm_cmpgt_ps(greenAfter, cleanGreen4)));
+            const __m128i lanes = _mm_xor_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunkOrder + k)), bias);
+            const __m128i low = Select(in, lanes, noLowest);
+            lowest = Select(_mm_cmplt_epi32(low, lowest), low, lowest);
+            const __m128i high = Select(in, lanes, bias);
+            highest = Select(_mm_cmpgt_epi32(high, highest), high, highest);
+        };
 #endif
         alignas(16) float squared[kChunk];
         for (std::uint32_t chunk = begin; chunk < end; chunk += kChunk) {
@@ -198,7 +259,7 @@ public:
             for (std::uint32_t k = 0; k < count; ++k) {
                 squared[k] = DistanceSquared(WorldPoint(m, {cx[k], cy[k], cz[k]}), p);
             }
-            const std::uint32_t* const chunkOrder = order_ + chunk;
+            chunkOrder = order_ + chunk;
             std::uint32_t k = 0;
 #if defined(__SSE2__)
             for (; k + 4 <= count; k += 4) {
@@ -208,12 +269,10 @@ public:
                     continue;
                 }
                 const __m128 d = _mm_sqrt_ps(sq);
-                if (near != 0xF || _mm_movemask_ps(_mm_cmplt_ps(d, r4)) != 0xF) {
-                    for (std::uint32_t j = 0; j < 4; ++j) {
-                        if ((near >> j) & 1) {
-                            paintOne(squared[k + j], chunkOrder[k + j]);
-                        }
-                    }
+                const __m128 insideMask = _mm_cmplt_ps(d, r4);
+                const int inside = _mm_movemask_ps(insideMask);
+                if (inside != 0xF) {
+                    paintSome(k, d, insideMask, inside);
                     continue;
                 }
                 const __m128 blend = _mm_sub_ps(one4, _mm_div_ps(d, r4));
@@ -267,7 +326,7 @@ public:
                 const __m128i higher = _mm_cmpgt_epi32(index, highest);
                 highest =
                     _mm_or_si128(_mm_and_si128(higher, index), _mm_andnot_si128(higher, highest));
-                paintedFour += 4;
+                painted4 = _mm_sub_epi32(painted4, _mm_set1_epi32(-1));
             }
 #endif
             for (; k < count; ++k) {
@@ -277,20 +336,21 @@ public:
             }
         }
 #if defined(__SSE2__)
-        if (paintedFour > 0) {
-            alignas(16) std::int32_t lanes[4][4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), _mm_xor_si128(lowest, bias));
-            _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), _mm_xor_si128(highest, bias));
-            _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), mud4);
-            _mm_store_si128(reinterpret_cast<__m128i*>(lanes[3]), cleanDelta4);
-            for (int lane = 0; lane < 4; ++lane) {
+        alignas(16) std::int32_t lanes[5][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), _mm_xor_si128(lowest, bias));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), _mm_xor_si128(highest, bias));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), painted4);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[3]), mud4);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[4]), cleanDelta4);
+        for (int lane = 0; lane < 4; ++lane) {
+            if (lanes[2][lane] > 0) {
                 t.first =
                     std::min<std::size_t>(t.first, static_cast<std::uint32_t>(lanes[0][lane]));
                 t.last = std::max<std::size_t>(t.last, static_cast<std::uint32_t>(lanes[1][lane]));
-                t.mud += static_cast<std::size_t>(lanes[2][lane]);
-                t.cleanDelta += lanes[3][lane];
             }
-            t.painted += paintedFour;
+            t.painted += static_cast<std::size_t>(lanes[2][lane]);
+            t.mud += static_cast<std::size_t>(lanes[3][lane]);
+            t.cleanDelta += lanes[4][lane];
         }
 #endif
         totals_ = t;
