@@ -141,8 +141,10 @@ struct PaintTotals {
 class RunPainter {
 public:
     RunPainter(const VertexGrid& grid, const glm::mat4& localToWorld, const glm::vec3& hitPoint,
-               float radius, glm::vec4* colors, std::uint8_t* marks)
-        : m_(localToWorld),
+               float radius, glm::vec4* colors, std::uint8_t* marks,
+               void (*run)(RunPainter&, std::uint32_t, std::uint32_t))
+        : run_(run),
+          m_(localToWorld),
           p_(hitPoint),
           r_(radius),
           // No vertex at or beyond r (as a real number) can pass d < r, and this bound is at
@@ -155,7 +157,10 @@ public:
           colors_(colors),
           marks_(marks) {}
 
-    void operator()(std::uint32_t begin, std::uint32_t end) {
+    void operator()(std::uint32_t begin, std::uint32_t end) { run_(*this, begin, end); }
+
+    // The work of one run, inlined into each instruction set's form below.
+    [[gnu::always_inline]] inline void PaintRun(std::uint32_t begin, std::uint32_t end) {
         // Locals throughout: the mark stores (bytes, which may alias anything) then force no
         // reloads of what the loops read.
         const glm::mat4 m = m_;
@@ -170,7 +175,7 @@ public:
         PaintTotals t = totals_;
         t.visited += end - begin;
         // One entry by the rule itself.
-        const auto paintOne = [&](float squared, std::uint32_t i) {
+        const auto paintOne = [&](float squared, std::uint32_t i) __attribute__((always_inline)) {
             const float d = std::sqrt(squared);
             if (d < r) {
                 glm::vec4& color = colors[i];
@@ -202,7 +207,8 @@ public:
         const std::uint32_t* chunkOrder = nullptr;
         // Four entries of which only some are inside: the same arithmetic, with the colours of
         // the others written back unchanged and left out of every count, and no branch on a lane.
-        const auto paintSome = [&](std::uint32_t k, __m128 d, __m128 insideMask, int inside) {
+        const auto paintSome = [&](std::uint32_t k, __m128 d, __m128 insideMask, int inside)
+            __attribute__((always_inline)) {
             const __m128 blend = _mm_sub_ps(one4, _mm_div_ps(d, r4));
             std::uint32_t index[4];
             __m128 before[4];
@@ -363,6 +369,7 @@ public:
 private:
     static constexpr std::uint32_t kChunk = 256;
 
+    void (*run_)(RunPainter&, std::uint32_t, std::uint32_t);
     glm::mat4 m_;
     glm::vec3 p_;
     float r_;
@@ -375,6 +382,53 @@ private:
     std::uint8_t* marks_;
     PaintTotals totals_;
 };
+
+// The same source compiled for wider instruction sets where the machine has them: the measuring
+// loop takes eight or sixteen entries at a time and the four-wide painting gets more registers.
+// No set fuses a multiply with an add (contraction is off for this file), so all paint alike.
+void PaintRunBaseline(RunPainter& painter, std::uint32_t begin, std::uint32_t end) {
+    painter.PaintRun(begin, end);
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] void PaintRunAvx2(RunPainter& painter, std::uint32_t begin,
+                                          std::uint32_t end) {
+    painter.PaintRun(begin, end);
+}
+[[gnu::target("arch=x86-64-v4")]] void PaintRunAvx512(RunPainter& painter, std::uint32_t begin,
+                                                      std::uint32_t end) {
+    painter.PaintRun(begin, end);
+}
+#endif
+
+struct InstructionSet {
+    const char* name;
+    bool (*supported)();
+    void (*run)(RunPainter&, std::uint32_t, std::uint32_t);
+};
+
+// Widest first.
+constexpr InstructionSet kInstructionSets[] = {
+#if defined(__x86_64__) && defined(__GNUC__)
+    {"x86-64-v4", [] { return __builtin_cpu_supports("x86-64-v4") != 0; }, PaintRunAvx512},
+    {"avx2", [] { return __builtin_cpu_supports("avx2") != 0; }, PaintRunAvx2},
+#endif
+    {"baseline", [] { return true; }, PaintRunBaseline},
+};
+
+// The set in use: the widest the machine has, until UseInstructionSet picks another.
+const InstructionSet* chosenSet = nullptr;
+
+const InstructionSet& ChosenSet() {
+    if (!chosenSet) {
+        for (const InstructionSet& set : kInstructionSets) {
+            if (set.supported()) {
+                chosenSet = &set;
+                break;
+            }
+        }
+    }
+    return *chosenSet;
+}
 
 }  // namespace
 
@@ -438,7 +492,7 @@ VertexPaint::Result VertexPaint::Paint(const glm::mat4& localToWorld, const glm:
     }
     if (radius > 0.0f && !grid_.empty()) {
         RunPainter paintRun(grid_, localToWorld, hitPoint, radius, mesh_->MutableColors().data(),
-                            mesh_->colorBlockMarks());
+                            mesh_->colorBlockMarks(), ChosenSet().run);
         glm::vec3 lo, hi, ballCenter;
         float ballRadius = 0.0f;
         if (LocalSearchBox(localToWorld, hitPoint, radius, localMagnitude_, lo, hi, ballCenter,
@@ -489,4 +543,25 @@ VertexPaint::Result VertexPaint::PaintAllVertices(std::span<const glm::vec3> ver
     result.cleanFraction = Fraction(count, n);
     result.changed = {0, n};
     return result;
+}
+
+std::vector<std::string> VertexPaint::InstructionSets() {
+    std::vector<std::string> names;
+    for (const InstructionSet& set : kInstructionSets) {
+        if (set.supported()) {
+            names.emplace_back(set.name);
+        }
+    }
+    return names;
+}
+
+void VertexPaint::UseInstructionSet(std::string_view name) {
+    for (const InstructionSet& set : kInstructionSets) {
+        if (name == set.name && set.supported()) {
+            chosenSet = &set;
+            return;
+        }
+    }
+    throw std::invalid_argument("VertexPaint: no instruction set '" + std::string(name) +
+                                "' on this machine");
 }

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -72,6 +75,12 @@ public:
     static Result PaintAllVertices(std::span<const glm::vec3> vertices, std::span<glm::vec4> colors,
                                    const glm::mat4& localToWorld, const glm::vec3& hitPoint,
                                    float radius);
+
+    // The instruction sets the indexed paint can use on this machine, widest first; it uses the
+    // first. They all paint bit for bit alike; a test picks each in turn with UseInstructionSet
+    // (which throws std::invalid_argument for a name not in the list). Main thread only.
+    static std::vector<std::string> InstructionSets();
+    static void UseInstructionSet(std::string_view name);
 
     const std::shared_ptr<Engine::Mesh>& mesh() const { return mesh_; }
     std::span<const glm::vec4> colors() const;

@@ -145,6 +145,24 @@ struct SprayStats {
     std::size_t paints = 0;
 };
 
+// Runs `body` once with each instruction set the paint can use on this machine (the portable
+// one always among them, last), then goes back to the widest.
+template <class Body>
+void ForEachInstructionSet(Body&& body) {
+    const std::vector<std::string> sets = VertexPaint::InstructionSets();
+    ASSERT_FALSE(sets.empty());
+    EXPECT_EQ(sets.back(), "baseline");
+    for (const std::string& set : sets) {
+        SCOPED_TRACE("instruction set " + set);
+        VertexPaint::UseInstructionSet(set);
+        body();
+        if (::testing::Test::HasFatalFailure()) {
+            break;
+        }
+    }
+    VertexPaint::UseInstructionSet(sets.front());
+}
+
 // Paints the indexed form and the all-vertex form side by side and demands identical results
 // after every paint; the changed range must hold every colour that changed.
 void ExpectSameAsAllVertices(VertexPaint& indexed, const std::vector<glm::vec3>& vertices,
@@ -175,55 +193,59 @@ TEST(VertexPaint, IndexedPaintMatchesAllVerticesOnTurningScaledItems) {
         const char* name;
         std::vector<glm::vec3> vertices;
     } meshes[] = {{"vase", Vase(60, 80)}, {"sphere", Sphere(50, 90, 2.5f)}, {"bunny", Bunny()}};
-    std::mt19937 random(2024);
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    for (const auto& mesh : meshes) {
-        if (mesh.vertices.empty() && std::string_view(mesh.name) == "bunny") {
-            continue;  // reported at the end
-        }
-        ASSERT_FALSE(mesh.vertices.empty());
-        for (const float radius : {1.0f, 1.5f}) {
-            SCOPED_TRACE(std::string(mesh.name) + " radius " + std::to_string(radius));
-            const glm::vec3 scale(1.3f, 0.7f, 1.1f);
-            VertexPaint indexed;
-            indexed.Setup(MeshOf(mesh.vertices), radius / 1.3f);
-            std::vector<glm::vec4> reference(mesh.vertices.size(), VertexPaint::dirtyColor);
-            SprayStats stats;
-            float yaw = 10.0f;
-            for (int paint = 0; paint < 240; ++paint) {
-                yaw += 7.3f;  // the turntable turns between paints
-                const glm::mat4 pose = Pose({0.5f, 1.0f, -0.25f}, yaw, 12.0f, scale);
-                const std::size_t at =
-                    static_cast<std::size_t>(paint) * 7919 % mesh.vertices.size();
-                const glm::vec3 onSurface = glm::vec3(pose * glm::vec4(mesh.vertices[at], 1.0f));
-                glm::vec3 hit;
-                switch (paint % 4) {
-                    case 0:  // exactly on a vertex
-                        hit = onSurface;
-                        break;
-                    case 1:  // near the surface
-                        hit =
-                            onSurface + glm::vec3(unit(random), unit(random), unit(random)) * 0.3f;
-                        break;
-                    case 2:  // somewhere around the item, often off its surface
-                        hit = glm::vec3(unit(random) * 5, unit(random) * 5 + 3, unit(random) * 5);
-                        break;
-                    default:  // far away
-                        hit = glm::vec3(40, -30, 25) * unit(random);
-                        break;
-                }
-                ExpectSameAsAllVertices(indexed, mesh.vertices, reference, pose, hit, radius,
-                                        stats);
-                if (HasFatalFailure()) {
-                    return;
-                }
+    ForEachInstructionSet([&] {
+        std::mt19937 random(2024);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        for (const auto& mesh : meshes) {
+            if (mesh.vertices.empty() && std::string_view(mesh.name) == "bunny") {
+                continue;  // reported at the end
             }
-            EXPECT_GT(indexed.cleanFraction(), 0.02f) << "the sprays should clean something";
-            EXPECT_GT(stats.painted, stats.paints * 5);
-            // The index must prune: far fewer vertices measured than walking all of them.
-            EXPECT_LT(stats.visited, stats.paints * mesh.vertices.size() / 3);
+            ASSERT_FALSE(mesh.vertices.empty());
+            for (const float radius : {1.0f, 1.5f}) {
+                SCOPED_TRACE(std::string(mesh.name) + " radius " + std::to_string(radius));
+                const glm::vec3 scale(1.3f, 0.7f, 1.1f);
+                VertexPaint indexed;
+                indexed.Setup(MeshOf(mesh.vertices), radius / 1.3f);
+                std::vector<glm::vec4> reference(mesh.vertices.size(), VertexPaint::dirtyColor);
+                SprayStats stats;
+                float yaw = 10.0f;
+                for (int paint = 0; paint < 240; ++paint) {
+                    yaw += 7.3f;  // the turntable turns between paints
+                    const glm::mat4 pose = Pose({0.5f, 1.0f, -0.25f}, yaw, 12.0f, scale);
+                    const std::size_t at =
+                        static_cast<std::size_t>(paint) * 7919 % mesh.vertices.size();
+                    const glm::vec3 onSurface =
+                        glm::vec3(pose * glm::vec4(mesh.vertices[at], 1.0f));
+                    glm::vec3 hit;
+                    switch (paint % 4) {
+                        case 0:  // exactly on a vertex
+                            hit = onSurface;
+                            break;
+                        case 1:  // near the surface
+                            hit = onSurface +
+                                  glm::vec3(unit(random), unit(random), unit(random)) * 0.3f;
+                            break;
+                        case 2:  // somewhere around the item, often off its surface
+                            hit =
+                                glm::vec3(unit(random) * 5, unit(random) * 5 + 3, unit(random) * 5);
+                            break;
+                        default:  // far away
+                            hit = glm::vec3(40, -30, 25) * unit(random);
+                            break;
+                    }
+                    ExpectSameAsAllVertices(indexed, mesh.vertices, reference, pose, hit, radius,
+                                            stats);
+                    if (HasFatalFailure()) {
+                        return;
+                    }
+                }
+                EXPECT_GT(indexed.cleanFraction(), 0.02f) << "the sprays should clean something";
+                EXPECT_GT(stats.painted, stats.paints * 5);
+                // The index must prune: far fewer vertices measured than walking all of them.
+                EXPECT_LT(stats.visited, stats.paints * mesh.vertices.size() / 3);
+            }
         }
-    }
+    });
     // The made meshes ran; the scanned one needs the shared test data.
     SKIP_WITHOUT_TESTDATA("models/bunny.obj");
 }
@@ -239,28 +261,32 @@ TEST(VertexPaint, DenseMeshesGetNarrowerCellsAndStillMatch) {
         float widest;
     } meshes[] = {{"sparse", Vase(60, 80), 1.0f, 1.0f}, {"dense", Vase(300, 400), 0.25f, 0.5f}};
     const float radius = 0.8f;
-    for (const auto& mesh : meshes) {
-        SCOPED_TRACE(mesh.name);
-        VertexPaint indexed;
-        indexed.Setup(MeshOf(mesh.vertices), radius);
-        EXPECT_GE(indexed.grid().cellSize(), mesh.narrowest * radius);
-        EXPECT_LE(indexed.grid().cellSize(), mesh.widest * radius);
-        std::vector<glm::vec4> reference(mesh.vertices.size(), VertexPaint::dirtyColor);
-        SprayStats stats;
-        for (int paint = 0; paint < 24; ++paint) {
-            const glm::mat4 pose =
-                Pose({0.2f, 0.5f, 0.0f}, 11.0f * static_cast<float>(paint), 6.0f, glm::vec3(1.0f));
-            const std::size_t at = static_cast<std::size_t>(paint) * 7919 % mesh.vertices.size();
-            const glm::vec3 hit = glm::vec3(pose * glm::vec4(mesh.vertices[at], 1.0f));
-            ExpectSameAsAllVertices(indexed, mesh.vertices, reference, pose, hit, radius, stats);
-            if (HasFatalFailure()) {
-                return;
+    ForEachInstructionSet([&] {
+        for (const auto& mesh : meshes) {
+            SCOPED_TRACE(mesh.name);
+            VertexPaint indexed;
+            indexed.Setup(MeshOf(mesh.vertices), radius);
+            EXPECT_GE(indexed.grid().cellSize(), mesh.narrowest * radius);
+            EXPECT_LE(indexed.grid().cellSize(), mesh.widest * radius);
+            std::vector<glm::vec4> reference(mesh.vertices.size(), VertexPaint::dirtyColor);
+            SprayStats stats;
+            for (int paint = 0; paint < 24; ++paint) {
+                const glm::mat4 pose = Pose({0.2f, 0.5f, 0.0f}, 11.0f * static_cast<float>(paint),
+                                            6.0f, glm::vec3(1.0f));
+                const std::size_t at =
+                    static_cast<std::size_t>(paint) * 7919 % mesh.vertices.size();
+                const glm::vec3 hit = glm::vec3(pose * glm::vec4(mesh.vertices[at], 1.0f));
+                ExpectSameAsAllVertices(indexed, mesh.vertices, reference, pose, hit, radius,
+                                        stats);
+                if (HasFatalFailure()) {
+                    return;
+                }
+            }
+            if (std::string_view(mesh.name) == "dense") {
+                EXPECT_LT(stats.visited, 2 * stats.painted);
             }
         }
-        if (std::string_view(mesh.name) == "dense") {
-            EXPECT_LT(stats.visited, 2 * stats.painted);
-        }
-    }
+    });
 }
 
 TEST(VertexPaint, ShearedSingularAndOddTransformsStillMatch) {
@@ -285,24 +311,31 @@ TEST(VertexPaint, ShearedSingularAndOddTransformsStillMatch) {
         {"projective", projective},
         {"not a number", glm::mat4(nan)},
     };
-    std::mt19937 random(99);
-    std::uniform_int_distribution<std::size_t> pick(0, vertices.size() - 1);
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    for (const auto& p : poses) {
-        SCOPED_TRACE(p.name);
-        VertexPaint indexed;
-        indexed.Setup(MeshOf(vertices), 1.0f);
-        std::vector<glm::vec4> reference(vertices.size(), VertexPaint::dirtyColor);
-        SprayStats stats;
-        for (int paint = 0; paint < 60; ++paint) {
-            const glm::vec3 hit = glm::vec3(p.pose * glm::vec4(vertices[pick(random)], 1.0f)) +
-                                  glm::vec3(unit(random), unit(random), unit(random)) * 0.2f;
-            ExpectSameAsAllVertices(indexed, vertices, reference, p.pose, hit, 1.0f, stats);
-            if (HasFatalFailure()) {
-                return;
+    ForEachInstructionSet([&] {
+        std::mt19937 random(99);
+        std::uniform_int_distribution<std::size_t> pick(0, vertices.size() - 1);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        for (const auto& p : poses) {
+            SCOPED_TRACE(p.name);
+            VertexPaint indexed;
+            indexed.Setup(MeshOf(vertices), 1.0f);
+            std::vector<glm::vec4> reference(vertices.size(), VertexPaint::dirtyColor);
+            SprayStats stats;
+            for (int paint = 0; paint < 60; ++paint) {
+                const glm::vec3 hit = glm::vec3(p.pose * glm::vec4(vertices[pick(random)], 1.0f)) +
+                                      glm::vec3(unit(random), unit(random), unit(random)) * 0.2f;
+                ExpectSameAsAllVertices(indexed, vertices, reference, p.pose, hit, 1.0f, stats);
+                if (HasFatalFailure()) {
+                    return;
+                }
             }
         }
-    }
+    });
+}
+
+TEST(VertexPaint, AnInstructionSetTheMachineLacksIsRefused) {
+    EXPECT_THROW(VertexPaint::UseInstructionSet("no such set"), std::invalid_argument);
+    EXPECT_NO_THROW(VertexPaint::UseInstructionSet(VertexPaint::InstructionSets().front()));
 }
 
 TEST(VertexPaint, BoundaryDistancesBlendAsTheRuleSays) {
