@@ -498,12 +498,12 @@ GLuint GlRenderBackend::TextureHandle(const Texture* texture) {
         EnsureRenderTarget(*texture);
         return texture->gpu.handle ? texture->gpu.handle : whiteTexture_;
     }
-    if (texture->width() <= 0 || texture->height() <= 0 || texture->pixels().empty()) {
-        return whiteTexture_;
-    }
     Texture::GpuState& g = texture->gpu;
     if (Owns(g) && g.handle && g.uploadedVersion == texture->version()) {
         return g.handle;
+    }
+    if (texture->width() <= 0 || texture->height() <= 0 || texture->pixels().empty()) {
+        return whiteTexture_;
     }
     Adopt(g);
     if (!g.handle) {

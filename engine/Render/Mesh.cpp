@@ -31,22 +31,26 @@ Mesh::~Mesh() {
 }
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
+    KeepOwnData();
     vertices_ = std::move(vertices);
     ++geometryVersion_;
     RecalculateBounds();
 }
 
 void Mesh::SetNormals(std::vector<glm::vec3> normals) {
+    KeepOwnData();
     normals_ = std::move(normals);
     ++geometryVersion_;
 }
 
 void Mesh::SetUV(std::vector<glm::vec2> uv) {
+    KeepOwnData();
     uv_ = std::move(uv);
     ++geometryVersion_;
 }
 
 void Mesh::SetColors(std::vector<glm::vec4> colors) {
+    KeepOwnData();
     colors_ = std::move(colors);
     colorDirtyBegin_ = 0;
     colorDirtyEnd_ = colors_.size();
@@ -144,6 +148,7 @@ void Mesh::TakeColorChanges(std::vector<Range>& ranges) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    KeepOwnData();
     subMeshes_.resize(static_cast<std::size_t>(std::max(count, 1)));
     ++geometryVersion_;
 }
@@ -152,6 +157,7 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
     if (subMesh < 0) {
         throw std::out_of_range("negative sub-mesh index");
     }
+    KeepOwnData();
     if (static_cast<std::size_t>(subMesh) >= subMeshes_.size()) {
         subMeshes_.resize(static_cast<std::size_t>(subMesh) + 1);
     }
@@ -163,15 +169,63 @@ const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {
     return subMeshes_.at(static_cast<std::size_t>(subMesh));
 }
 
+std::size_t Mesh::indexCount(int subMesh) const {
+    if (released_) {
+        return releasedIndexCounts_.at(static_cast<std::size_t>(subMesh));
+    }
+    return subMeshes_.at(static_cast<std::size_t>(subMesh)).size();
+}
+
 std::size_t Mesh::triangleCount() const {
     std::size_t count = 0;
-    for (const auto& indices : subMeshes_) {
-        count += indices.size() / 3;
+    for (int sub = 0; sub < subMeshCount(); ++sub) {
+        count += indexCount(sub) / 3;
     }
     return count;
 }
 
+void Mesh::ReleaseCpuCopy() {
+    if (readable_ || released_) {
+        return;
+    }
+    releasedVertexCount_ = vertices_.size();
+    releasedIndexCounts_.clear();
+    for (auto& indices : subMeshes_) {
+        releasedIndexCounts_.push_back(indices.size());
+        std::vector<std::uint32_t>().swap(indices);
+    }
+    std::vector<glm::vec3>().swap(vertices_);
+    std::vector<glm::vec3>().swap(normals_);
+    std::vector<glm::vec2>().swap(uv_);
+    std::vector<glm::vec4>().swap(colors_);
+    std::vector<std::uint8_t>().swap(colorBlocks_);
+    colorDirtyBegin_ = colorDirtyEnd_ = 0;
+    released_ = true;
+}
+
+void Mesh::KeepOwnData() {
+    if (released_) {
+        released_ = false;
+        releasedVertexCount_ = 0;
+        releasedIndexCounts_.clear();
+    }
+}
+
+std::size_t Mesh::cpuBytes() const {
+    std::size_t bytes = vertices_.capacity() * sizeof(glm::vec3) +
+                        normals_.capacity() * sizeof(glm::vec3) +
+                        uv_.capacity() * sizeof(glm::vec2) +
+                        colors_.capacity() * sizeof(glm::vec4) + colorBlocks_.capacity();
+    for (const auto& indices : subMeshes_) {
+        bytes += indices.capacity() * sizeof(std::uint32_t);
+    }
+    return bytes;
+}
+
 void Mesh::RecalculateNormals() {
+    if (released_) {
+        return;
+    }
     std::vector<glm::vec3> normals(vertices_.size(), glm::vec3(0.0f));
     for (const auto& indices : subMeshes_) {
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -195,6 +249,9 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+    if (released_) {
+        return;
+    }
     if (vertices_.empty()) {
         bounds_ = Bounds{};
         return;

@@ -37,7 +37,7 @@ public:
 
     std::string name;
 
-    std::size_t vertexCount() const { return vertices_.size(); }
+    std::size_t vertexCount() const { return released_ ? releasedVertexCount_ : vertices_.size(); }
 
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     const std::vector<glm::vec3>& normals() const { return normals_; }
@@ -82,10 +82,30 @@ public:
     // Triangle list (three indices per triangle) of one sub-mesh.
     void SetTriangles(std::vector<std::uint32_t> indices, int subMesh = 0);
     const std::vector<std::uint32_t>& GetTriangles(int subMesh = 0) const;
+    // Number of indices of one sub-mesh (also once the CPU copy is freed).
+    std::size_t indexCount(int subMesh = 0) const;
     // Number of triangles over all sub-meshes.
     std::size_t triangleCount() const;
 
-    // Smooth normals from the triangles (area weighted).
+    // A mesh that nothing but the renderer reads (a prop, a piece of furniture) is made
+    // non-readable: once the renderer has uploaded it whole, the positions, normals, uv, colours
+    // and triangles held here are freed, and it draws from the device copy. Its name, bounds,
+    // vertex count and sub-mesh sizes stay. Reading its arrays afterwards gives empty ones, and a
+    // copy of it has nothing to upload (the renderer skips it with an error), so leave readable
+    // every mesh that is painted, fractured, copied or given a mesh collider.
+    void SetReadable(bool readable) { readable_ = readable; }
+    bool readable() const { return readable_; }
+    // True once the CPU copy was freed (by ReleaseCpuCopy). Setting new positions, normals, uv,
+    // colours or triangles makes the mesh hold data of its own again (what was freed stays
+    // empty).
+    bool cpuCopyReleased() const { return released_; }
+    // Frees the arrays of a non-readable mesh; the renderer calls it after a whole upload.
+    void ReleaseCpuCopy();
+    // Bytes of vertex and index data held in CPU memory.
+    std::size_t cpuBytes() const;
+
+    // Smooth normals from the triangles (area weighted). Neither does anything once the CPU copy
+    // is freed.
     void RecalculateNormals();
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
@@ -126,6 +146,9 @@ public:
     mutable GpuState gpu;
 
 private:
+    // Called by every setter: a released mesh given new data holds data of its own again.
+    void KeepOwnData();
+
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec2> uv_;
@@ -137,6 +160,10 @@ private:
     // One mark per kColorBlock colours, set within [colorDirtyBegin_, colorDirtyEnd_).
     std::vector<std::uint8_t> colorBlocks_;
     std::uint64_t geometryVersion_ = 0;
+    bool readable_ = true;
+    bool released_ = false;
+    std::size_t releasedVertexCount_ = 0;
+    std::vector<std::size_t> releasedIndexCounts_;
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/Render/NullRenderBackend.h"
 
+#include "engine/Render/Material.h"
+
 #include "engine/Render/RenderCommandList.h"
 #include "engine/Render/UiDrawList.h"
 
@@ -7,6 +9,15 @@ namespace Engine {
 
 NullRenderBackend::~NullRenderBackend() {
     ReleaseAll();
+}
+
+void NullRenderBackend::TakeTexture(const Texture* texture) {
+    if (!texture || texture->renderTarget() || HasCurrentPixels(*texture) ||
+        texture->pixels().empty()) {
+        return;
+    }
+    Adopt(texture->gpu);
+    texture->gpu.uploadedVersion = texture->version();
 }
 
 void NullRenderBackend::Execute(const RenderCommandList& list, const RenderFrameInfo&) {
@@ -41,6 +52,14 @@ void NullRenderBackend::Execute(const RenderCommandList& list, const RenderFrame
                 break;
             case RenderCommandType::DrawMesh: {
                 const DrawMeshCommand& draw = list.draws[command.index];
+                // The textures a draw binds are on the device from then on, as in a real back end.
+                if (draw.material) {
+                    TakeTexture(draw.material->texture.get());
+                    if (draw.material->kind == MaterialKind::Washable ||
+                        draw.material->kind == MaterialKind::Foam) {
+                        TakeTexture(draw.material->grimeTexture.get());
+                    }
+                }
                 last_.draws.push_back(
                     Draw{last_.passes - 1, draw.mesh, draw.subMesh, draw.material, draw.renderer});
                 break;
@@ -54,6 +73,9 @@ void NullRenderBackend::Execute(const RenderCommandList& list, const RenderFrame
                 ++last_.interfaceLists;
                 last_.interfaceCommands +=
                     static_cast<int>(list.interfaceLists[command.index]->commands.size());
+                for (const UiDrawCommand& draw : list.interfaceLists[command.index]->commands) {
+                    TakeTexture(draw.texture);
+                }
                 break;
         }
     }

@@ -47,6 +47,9 @@ public:
     int framesExecuted() const { return frames_; }
 
 private:
+    // Marks a texture a draw binds as uploaded (what a real back end does on its first bind).
+    void TakeTexture(const Texture* texture);
+
     Frame last_;
     int frames_ = 0;
 };

@@ -10,6 +10,10 @@ bool RenderBackend::HasCurrentGeometry(const Mesh& mesh) const {
     return Owns(mesh.gpu) && mesh.gpu.uploadedGeometryVersion == mesh.geometryVersion();
 }
 
+bool RenderBackend::HasCurrentPixels(const Texture& texture) const {
+    return Owns(texture.gpu) && texture.gpu.uploadedVersion == texture.version();
+}
+
 namespace {
 // A fresh state (assignment keeps the target's handles by design, so reset field by field).
 void Reset(Mesh::GpuState& state) {

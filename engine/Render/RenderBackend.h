@@ -50,6 +50,8 @@ public:
 
     // True when this back end holds a copy of `mesh`'s current geometry.
     bool HasCurrentGeometry(const Mesh& mesh) const;
+    // True when this back end holds a copy of `texture`'s current pixels.
+    bool HasCurrentPixels(const Texture& texture) const;
 
     // Called by Mesh and Texture destructors (and when another back end takes an object over).
     void Release(Mesh::GpuState& state);

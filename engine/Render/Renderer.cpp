@@ -73,6 +73,7 @@ void Renderer::Emit(RenderCommandType type, std::size_t index) {
 
 void Renderer::Render() {
     commands_.Clear();
+    releaseAfterUpload_.clear();
     frame_ = NextFrameId();
 
     cameras_.clear();
@@ -125,7 +126,41 @@ void Renderer::Render() {
         info.time = static_cast<float>(World::Current().time().unscaledTime);
     }
     backend_->Execute(commands_, info);
+    // Meshes only the renderer reads keep their device copy alone.
+    for (Mesh* mesh : releaseAfterUpload_) {
+        if (backend_->HasCurrentGeometry(*mesh)) {
+            mesh->ReleaseCpuCopy();
+        }
+    }
+    releaseAfterUpload_.clear();
+    for (const DrawMeshCommand& draw : commands_.draws) {
+        if (draw.material) {
+            ReleaseIfUploaded(draw.material->texture.get());
+            ReleaseIfUploaded(draw.material->grimeTexture.get());
+        }
+    }
+    for (const UiDrawList* list : commands_.interfaceLists) {
+        for (const UiDrawCommand& draw : list->commands) {
+            ReleaseIfUploaded(const_cast<Texture*>(draw.texture));
+        }
+    }
     UiDrawQueue::Clear();
+}
+
+void Renderer::ReleaseIfUploaded(Texture* texture) const {
+    if (texture && !texture->readable() && !texture->pixelsReleased() &&
+        backend_->HasCurrentPixels(*texture)) {
+        texture->ReleasePixels();
+    }
+}
+
+void Renderer::WarnUnloadable(const Mesh& mesh) {
+    if (std::find(warnedMeshes_.begin(), warnedMeshes_.end(), &mesh) != warnedMeshes_.end()) {
+        return;
+    }
+    warnedMeshes_.push_back(&mesh);
+    Log::Error("Mesh '{}' freed its CPU copy and this back end holds none of it; not drawn",
+               mesh.name);
 }
 
 void Renderer::PlanMesh(Mesh& mesh) {
@@ -138,6 +173,9 @@ void Renderer::PlanMesh(Mesh& mesh) {
         mesh.TakeColorChanges();
         commands_.uploads.push_back(MeshUploadCommand{&mesh, {}});
         Emit(RenderCommandType::UploadMesh, commands_.uploads.size() - 1);
+        if (!mesh.readable()) {
+            releaseAfterUpload_.push_back(&mesh);
+        }
         return;
     }
     colorRanges_.clear();
@@ -197,6 +235,10 @@ void Renderer::PlanCamera(const Camera& camera, const LightSetup& light) {
         if (!mesh || mesh->vertexCount() == 0) {
             continue;
         }
+        if (mesh->cpuCopyReleased() && !backend_->HasCurrentGeometry(*mesh)) {
+            WarnUnloadable(*mesh);
+            continue;
+        }
         const glm::mat4& model = renderer->transform()->localToWorldMatrix();
         const Bounds box = TransformBounds(mesh->bounds(), model);
         if (!Intersects(planes, box)) {
@@ -208,7 +250,7 @@ void Renderer::PlanCamera(const Camera& camera, const LightSetup& light) {
         bool planned = false;
         for (int sub = 0; sub < subMeshes; ++sub) {
             const Material* material = materials[static_cast<std::size_t>(sub)].get();
-            if (!material || mesh->GetTriangles(sub).empty()) {
+            if (!material || mesh->indexCount(sub) == 0) {
                 continue;
             }
             if (!planned) {

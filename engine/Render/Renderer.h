@@ -56,6 +56,8 @@ private:
 
     void PlanCamera(const Camera& camera, const LightSetup& light);
     void PlanMesh(Mesh& mesh);
+    void WarnUnloadable(const Mesh& mesh);
+    void ReleaseIfUploaded(Texture* texture) const;
     void PlanInterface();
     void Emit(RenderCommandType type, std::size_t index);
 
@@ -68,6 +70,8 @@ private:
     std::vector<ContactShadowCommand> pendingShadows_;
     std::vector<InterfaceItem> interface_;
     std::vector<std::uint64_t> warnedCameras_;
+    std::vector<const Mesh*> warnedMeshes_;  // released meshes found without a device copy
+    std::vector<Mesh*> releaseAfterUpload_;  // non-readable meshes uploaded this frame
 };
 
 }  // namespace Engine

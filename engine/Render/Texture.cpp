@@ -32,7 +32,16 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    released_ = false;
     ++version_;
+}
+
+void Texture::ReleasePixels() {
+    if (readable_ || released_ || renderTarget_) {
+        return;
+    }
+    std::vector<std::uint8_t>().swap(pixels_);
+    released_ = true;
 }
 
 }  // namespace Engine

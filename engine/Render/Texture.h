@@ -33,6 +33,15 @@ public:
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     std::uint64_t version() const { return version_; }
 
+    // A texture that nothing but the renderer reads (a baked pattern) is made non-readable: once a
+    // back end holds its current pixels, the CPU copy is freed and it draws from the device copy
+    // (width, height and version stay). SetPixels gives it pixels of its own again.
+    void SetReadable(bool readable) { readable_ = readable; }
+    bool readable() const { return readable_; }
+    bool pixelsReleased() const { return released_; }
+    // Frees the pixels of a non-readable texture; the renderer calls it after the upload.
+    void ReleasePixels();
+
     TextureFilter filter = TextureFilter::Bilinear;
     TextureWrap wrap = TextureWrap::Clamp;
     std::string name;
@@ -62,6 +71,8 @@ private:
     bool renderTarget_ = false;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
+    bool readable_ = true;
+    bool released_ = false;
 };
 
 }  // namespace Engine

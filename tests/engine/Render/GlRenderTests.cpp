@@ -109,6 +109,29 @@ TEST_F(GlRenderTest, RedQuadOnBlueClear) {
     EXPECT_TRUE(Is(Pixel(32, 32 + 14), 0, 0, 255));
 }
 
+TEST_F(GlRenderTest, AMeshAndTextureDrawTheSameOnceTheirCpuCopyIsFreed) {
+    AddCamera({0, 0, 1, 1});
+    auto mesh = Primitives::Quad({2, 2});
+    mesh->SetReadable(false);
+    std::vector<std::uint8_t> green(4 * 4 * 4, 0);
+    for (std::size_t i = 0; i < green.size(); i += 4) {
+        green[i + 1] = green[i + 3] = 255;
+    }
+    auto texture = std::make_shared<Texture>(4, 4, std::move(green));
+    texture->SetReadable(false);
+    auto material = std::make_shared<Material>(MaterialKind::Unlit, glm::vec4(1));
+    material->texture = texture;
+    AddQuad(material, mesh);
+    test.Step();
+    EXPECT_TRUE(Is(Pixel(32, 32), 0, 255, 0));
+    ASSERT_TRUE(mesh->cpuCopyReleased());
+    ASSERT_TRUE(texture->pixelsReleased());
+    test.Step();
+    EXPECT_TRUE(Is(Pixel(32, 32), 0, 255, 0));
+    EXPECT_TRUE(Is(Pixel(1, 1), 0, 0, 255));
+    EXPECT_EQ(renderer->backend().lastFrameStats().triangles, 2);
+}
+
 TEST_F(GlRenderTest, FrameStatsCountTheDrawsTrianglesBindsAndProgramSwitches) {
     AddCamera({0, 0, 1, 1});
     auto lit = std::make_shared<Material>(MaterialKind::Lit, glm::vec4(1, 0, 0, 1));

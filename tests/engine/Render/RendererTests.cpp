@@ -240,6 +240,65 @@ TEST_F(RendererTest, InterfaceListsDrawInSortOrderAfterTheSceneAndTheQueueEmptie
     EXPECT_EQ(null->lastFrame().interfaceLists, 0);
 }
 
+TEST_F(RendererTest, NonReadableMeshesAndTexturesFreeTheirCpuCopyOnceUploadedAndStillDraw) {
+    AddCamera();
+    auto mesh = Primitives::Plane({2, 2}, 10);  // 121 vertices, 200 triangles
+    mesh->SetReadable(false);
+    const Bounds bounds = mesh->bounds();
+    auto kept = Primitives::Plane({2, 2}, 10);
+    auto pattern = std::make_shared<Texture>(4, 4, std::vector<std::uint8_t>(64, 200));
+    pattern->SetReadable(false);
+    auto textured = std::make_shared<Material>(MaterialKind::Lit);
+    textured->texture = pattern;
+    AddObject("Static", {0, 0, 0}, textured, mesh);
+    AddObject("Readable", {1, 0, 0}, opaque, kept);
+    auto sprite = std::make_shared<Texture>(2, 2, std::vector<std::uint8_t>(16, 255));
+    sprite->SetReadable(false);
+    UiDrawList list;
+    list.vertices.resize(3);
+    list.indices = {0, 1, 2};
+    list.commands.push_back(UiDrawCommand{sprite.get(), 0, 3});
+    UiDrawQueue::Submit(&list);
+    // Not drawn yet: everything is still here.
+    EXPECT_FALSE(mesh->cpuCopyReleased());
+    EXPECT_EQ(pattern->pixels().size(), 64u);
+
+    test.Step();
+    EXPECT_EQ(null->lastFrame().meshUploads.size(), 2u);
+    EXPECT_TRUE(mesh->cpuCopyReleased());
+    EXPECT_TRUE(mesh->vertices().empty());
+    EXPECT_TRUE(mesh->GetTriangles().empty());
+    EXPECT_EQ(mesh->cpuBytes(), 0u);
+    EXPECT_EQ(mesh->vertexCount(), 121u);
+    EXPECT_EQ(mesh->triangleCount(), 200u);
+    EXPECT_EQ(mesh->bounds().extents, bounds.extents);
+    EXPECT_FALSE(kept->cpuCopyReleased());
+    EXPECT_EQ(kept->vertices().size(), 121u);
+    EXPECT_TRUE(pattern->pixelsReleased());
+    EXPECT_TRUE(pattern->pixels().empty());
+    EXPECT_EQ(pattern->width(), 4);
+    EXPECT_TRUE(null->HasCurrentPixels(*pattern));
+    EXPECT_TRUE(sprite->pixelsReleased());
+
+    // Drawn on from the device copy, with no upload.
+    test.Step();
+    EXPECT_EQ(DrawnNames(), (Names{"Static", "Readable"}));
+    EXPECT_TRUE(null->lastFrame().meshUploads.empty());
+
+    // A copy of a freed mesh has nothing to upload: it is skipped, with an error.
+    AddObject("Copy", {-1, 0, 0}, opaque, std::make_shared<Mesh>(*mesh));
+    test.Step();
+    EXPECT_EQ(DrawnNames(), (Names{"Static", "Readable"}));
+    EXPECT_TRUE(test.log().Contains(LogLevel::Error, "freed its CPU copy"));
+    test.log().Clear();
+
+    // New positions make it a mesh of its own again, uploaded and kept until then.
+    mesh->SetVertices(kept->vertices());
+    EXPECT_FALSE(mesh->cpuCopyReleased());
+    EXPECT_EQ(mesh->vertexCount(), 121u);
+    EXPECT_EQ(mesh->triangleCount(), 0u);
+}
+
 TEST(RenderBackendTest, UploadsAreForgottenWhenEitherSideGoesAway) {
     Testing::TestWorld test;
     auto mesh = Primitives::Box();
