@@ -120,6 +120,12 @@ ShapeFactory::Cached& ShapeFactory::Snapshot(const std::shared_ptr<Mesh>& mesh) 
     }
     cached.building = {};
     auto data = std::shared_ptr<MeshShapeData>(new MeshShapeData, MeshShapeDataDeleter{});
+    if (mesh->cpuCopyReleased()) {
+        Log::Error(
+            "Mesh collider on '{}', whose CPU copy was freed after drawing: it has no "
+            "triangles (keep the mesh readable)",
+            mesh->name);
+    }
     const auto& positions = mesh->vertices();
     data->vertices.reserve(positions.size());
     for (const glm::vec3& p : positions) {

@@ -21,6 +21,8 @@ namespace Engine {
 namespace PhysicsDetail {
 namespace {
 
+constexpr int kContactPoolSize = 512;
+
 btVector3 ToBt(const glm::vec3& v) {
     return btVector3(v.x, v.y, v.z);
 }
@@ -64,7 +66,13 @@ struct WakeCallback : btBroadphaseAabbCallback {
 
 WorldState::WorldState() {
     layerCollisions.fill(Physics::kAllLayers);
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms (4.4 MiB,
+    // written through at once); a scene touches a few hundred, and past the pool Bullet
+    // allocates on the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
