@@ -20,6 +20,8 @@ Model Finish(ItemKit& kit, const std::string& name, const std::vector<int>& glow
     ItemModel built = kit.Build(name);
     Model model;
     model.mesh = built.mesh;
+    // Furniture is only drawn: its vertices live on the device once uploaded.
+    model.mesh->SetReadable(false);
     for (std::size_t i = 0; i < built.surfaces.size(); ++i) {
         const ItemSurface& surface = built.surfaces[i];
         bool unlit = false;

@@ -148,6 +148,8 @@ std::shared_ptr<Engine::Texture> BakeSurfaceTexture(const ItemSurface& surface, 
     texture->filter = Engine::TextureFilter::Trilinear;
     texture->wrap = Engine::TextureWrap::Repeat;
     texture->name = surface.name + " (" + surface.pattern + ")";
+    // Only drawn: its pixels live on the device once uploaded.
+    texture->SetReadable(false);
     return texture;
 }
 

@@ -86,6 +86,11 @@ ItemAssetsRef Lookup(ModelCache& cache, int levelIndex) {
     assets->levelIndex = levelIndex;
     assets->key = ItemPlan()[static_cast<std::size_t>(levelIndex)].key;
     assets->model = BuildItemModel(levelIndex, cache.detail);
+    if (cache.detail == kShelfDetail) {
+        // Shelf models are only drawn (shared by the cabinets and the rooms' decorations): their
+        // vertices live on the device once uploaded.
+        assets->model.mesh->SetReadable(false);
+    }
     std::optional<ItemLookSet>& looks = Looks()[static_cast<std::size_t>(levelIndex)];
     if (!looks) {
         looks = BuildItemLooks(assets->model.surfaces, assets->key);

@@ -1,6 +1,7 @@
 #include "content/scenes/LevelSetParts.h"
 
 #include <map>
+#include <set>
 
 #include "content/items/ItemLooks.h"
 #include "engine/Core/GameObject.h"
@@ -31,13 +32,32 @@ PropAssets MakePropAssets(PropModel model) {
     return assets;
 }
 
-const PropAssets& Prop(const std::string& key) {
+namespace {
+
+std::map<std::string, PropAssets>& PropCache() {
     static std::map<std::string, PropAssets> cache;
+    return cache;
+}
+
+// Props some object gave a collider: their meshes stay readable.
+std::set<std::string>& SolidProps() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
+PropAssets& CachedProp(const std::string& key) {
+    auto& cache = PropCache();
     auto found = cache.find(key);
     if (found == cache.end()) {
         found = cache.emplace(key, MakePropAssets(BuildProp(key))).first;
     }
     return found->second;
+}
+
+}  // namespace
+
+const PropAssets& Prop(const std::string& key) {
+    return CachedProp(key);
 }
 
 GameObject* AddMeshObject(const std::string& name, Transform* parent,
@@ -54,11 +74,22 @@ GameObject* AddMeshObject(const std::string& name, Transform* parent,
 
 GameObject* AddProp(const std::string& name, const std::string& key, Transform* parent,
                     bool contactShadow, bool solid) {
-    const PropAssets& prop = Prop(key);
-    GameObject* object =
-        AddMeshObject(name, parent, prop.model.mesh, prop.materials, contactShadow);
+    PropAssets* prop = &CachedProp(key);
     if (solid) {
-        object->AddComponent<Engine::MeshCollider>()->SetSharedMesh(prop.model.mesh);
+        // The collider's triangle tree is made from the mesh's own vertices.
+        if (prop->model.mesh->cpuCopyReleased()) {
+            prop = &(PropCache()[key] = MakePropAssets(BuildProp(key)));
+        }
+        prop->model.mesh->SetReadable(true);
+        SolidProps().insert(key);
+    } else if (!SolidProps().contains(key)) {
+        // Only drawn: its vertices live on the device once uploaded.
+        prop->model.mesh->SetReadable(false);
+    }
+    GameObject* object =
+        AddMeshObject(name, parent, prop->model.mesh, prop->materials, contactShadow);
+    if (solid) {
+        object->AddComponent<Engine::MeshCollider>()->SetSharedMesh(prop->model.mesh);
     }
     return object;
 }

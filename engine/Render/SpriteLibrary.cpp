@@ -48,6 +48,8 @@ std::shared_ptr<Sprite> Build(const Entry& entry) {
         return Placeholder(entry.name);
     }
     texture->name = entry.name;
+    // Sprites are only drawn: their pixels live on the device once uploaded.
+    texture->SetReadable(false);
     auto sprite = std::make_shared<Sprite>();
     sprite->name = entry.name;
     sprite->size = glm::vec2(texture->width(), texture->height());

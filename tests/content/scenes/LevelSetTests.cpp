@@ -15,10 +15,13 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Particles/ParticleSystem.h"
+#include "engine/Physics/MeshCollider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Platform/Screen.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/MeshFilter.h"
+#include "engine/Render/NullRenderBackend.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Testing/TestWorld.h"
 
 namespace {
@@ -175,6 +178,38 @@ TEST_F(LevelSetTest, StreamEndsOnSomethingWhereverTheGunAims) {
             EXPECT_TRUE(hit) << "aim " << aim.x << ", " << aim.y << (big ? " big" : " small");
         }
     }
+}
+
+TEST_F(LevelSetTest, DrawnPropsKeepOnlyTheirDeviceCopyAndSolidOnesStayWhole) {
+    test.world().AddSystem(
+        std::make_unique<Engine::Renderer>(std::make_unique<Engine::NullRenderBackend>()));
+    test.Step(2);
+    int freed = 0;
+    const Engine::Mesh* gun = nullptr;
+    for (const Engine::MeshFilter* filter : Engine::FindObjectsOfType<Engine::MeshFilter>()) {
+        const Engine::Mesh& mesh = *filter->mesh();
+        if (filter->gameObject()->name().starts_with("GunSkin")) {
+            gun = &mesh;
+        }
+        if (filter->GetComponent<Engine::MeshCollider>()) {
+            // A collider's triangle tree is made from the mesh's own vertices.
+            EXPECT_FALSE(mesh.cpuCopyReleased()) << mesh.name;
+            EXPECT_EQ(mesh.vertices().size(), mesh.vertexCount()) << mesh.name;
+        } else if (mesh.cpuCopyReleased()) {
+            ++freed;
+            EXPECT_GT(mesh.vertexCount(), 0u) << mesh.name;
+            EXPECT_GT(mesh.triangleCount(), 0u) << mesh.name;
+        }
+    }
+    // The gun in view is among them.
+    ASSERT_NE(gun, nullptr);
+    EXPECT_TRUE(gun->cpuCopyReleased());
+    EXPECT_GE(freed, 1);
+    // Rays still meet the solid props.
+    const auto hit =
+        Engine::Physics::Raycast(set.gun.shootPoint->position(), set.gun.shootPoint->forward(),
+                                 100.0f, Engine::Physics::kAllLayers);
+    EXPECT_TRUE(hit);
 }
 
 TEST_F(LevelSetTest, EffectsWaitToBeShownOrPlayed) {
