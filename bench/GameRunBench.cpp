@@ -1,7 +1,8 @@
 // The game as it runs: one whole headless frame of the GamePlay scene while the finger sprays the
 // first level's item; saving one save key (the atomic replace) beside a plain unsynced write of
 // the same bytes; the start-up from process start to the first GamePlay frame; the peak memory
-// of a headless autoplay run of ten levels. The last two spawn the built game (SHINEBOX_APP).
+// of headless autoplay runs of ten and forty levels. The last ones spawn the built game
+// (SHINEBOX_APP).
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -302,12 +303,13 @@ BENCHMARK(StartUp)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// The peak resident memory of `shinebox --headless --autoplay 10 --seed 1` on a fresh folder.
-void PeakMemoryTenLevels(benchmark::State& state) {
+// The peak resident memory of `shinebox --headless --autoplay N --seed 1` on a fresh folder.
+void PeakMemory(benchmark::State& state, int levels) {
     for (auto _ : state) {
         TempFolder folder;
-        const ChildRun run = Spawn({SHINEBOX_APP, "--headless", "--autoplay", "10", "--seed", "1",
-                                    "--data-dir", folder.path.string()});
+        const ChildRun run =
+            Spawn({SHINEBOX_APP, "--headless", "--autoplay", std::to_string(levels), "--seed", "1",
+                   "--data-dir", folder.path.string()});
         if (run.status != 0) {
             state.SkipWithError("the autoplay run failed");
             return;
@@ -316,8 +318,20 @@ void PeakMemoryTenLevels(benchmark::State& state) {
         state.counters["maxrss_MiB"] = static_cast<double>(run.maxRssKiB) / 1024.0;
     }
 }
+void PeakMemoryTenLevels(benchmark::State& state) {
+    PeakMemory(state, 10);
+}
 BENCHMARK(PeakMemoryTenLevels)
     ->Name("PeakMemory/Autoplay10Levels")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// The whole catalogue: the resident set stays flat from the first few levels on.
+void PeakMemoryFortyLevels(benchmark::State& state) {
+    PeakMemory(state, 40);
+}
+BENCHMARK(PeakMemoryFortyLevels)
+    ->Name("PeakMemory/Autoplay40Levels")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
