@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "content/scenes/LevelSet.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Prefab.h"
+#include "engine/Core/Ref.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/World.h"
 #include "engine/Physics/Collider.h"
@@ -469,64 +471,99 @@ float VerticalFieldOfView(float horizontalDegrees, float aspect) {
     return glm::degrees(2.0f * std::atan(std::tan(half) / std::max(aspect, 0.1f)));
 }
 
-HomeRooms BuildHomeRooms(const LevelSet& set, HomeManager& home) {
+namespace {
+
+// The rooms built a piece at a time (each piece in a build scope of its own, the rooms hidden as
+// soon as they are made), in the order a whole build makes them.
+struct RoomsBuild {
+    Engine::Ref<Transform> root;
+    Engine::Ref<Transform> poseParent;
     HomeRooms rooms;
-    Transform* root = set.root->transform();
-    Transform* poseParent = set.cameraRig->parent();
-    rooms.noelRoom = BuildRoom("NoelRoom", root, kNoelRoomAt, kNoelLook, FurnishNoel);
-    rooms.modernRoom = BuildRoom("ModernRoom", root, kModernRoomAt, kModernLook, FurnishModern);
+    int next = 0;
+
+    // Builds the next piece; false once the rooms are complete (or their parents are gone).
+    bool Step(HomeManager& home) {
+        if (!root || !poseParent) {
+            return false;
+        }
+        Engine::World::BuildScope scope(Engine::World::Current());
+        switch (next++) {
+            case 0:
+                rooms.noelRoom =
+                    BuildRoom("NoelRoom", root.Get(), kNoelRoomAt, kNoelLook, FurnishNoel);
+                rooms.noelRoom->gameObject()->SetActive(false);
+                return true;
+            case 1:
+                rooms.modernRoom =
+                    BuildRoom("ModernRoom", root.Get(), kModernRoomAt, kModernLook, FurnishModern);
+                rooms.modernRoom->gameObject()->SetActive(false);
+                return true;
+            case 2:
+                BuildShelves();
+                return true;
+            case 3:
+                PlaceDecorations(*rooms.noelRoom, false, poseParent.Get());
+                return true;
+            case 4:
+                PlaceDecorations(*rooms.modernRoom, true, poseParent.Get());
+                return true;
+            default:
+                Finish(home);
+                return false;
+        }
+    }
 
     // The strip of cabinets starts in the Noel room; each room view takes it in.
-    GameObject* strip = GameObject::Create("Shelves", rooms.noelRoom->shelvesAnchor.Get());
-    rooms.shelves = strip->AddComponent<ScrollShelves>();
-    rooms.shelves->changeAllSize = true;
-    // The room views keep their width on every phone, so the cabinets keep their size there.
-    rooms.shelves->defaultScreenRatio = 9.0f / 21.0f;
-    std::vector<CabinetCollection*> cabinets = {
-        BuildCabinet(strip->transform(), 0, 10, false),
-        BuildCabinet(strip->transform(), 1, 12, true),
-    };
-    for (CabinetCollection* cabinet : cabinets) {
-        rooms.shelves->listScrollObject.emplace_back(cabinet->transform());
-        rooms.shelves->posTab.push_back(-cabinet->transform()->localPosition().x);
-        cabinet->GetComponent<ShelfFruit>()->scrollShelves = rooms.shelves;
+    void BuildShelves() {
+        GameObject* strip = GameObject::Create("Shelves", rooms.noelRoom->shelvesAnchor.Get());
+        rooms.shelves = strip->AddComponent<ScrollShelves>();
+        rooms.shelves->changeAllSize = true;
+        // The room views keep their width on every phone, so the cabinets keep their size there.
+        rooms.shelves->defaultScreenRatio = 9.0f / 21.0f;
+        std::vector<CabinetCollection*> cabinets = {
+            BuildCabinet(strip->transform(), 0, 10, false),
+            BuildCabinet(strip->transform(), 1, 12, true),
+        };
+        for (CabinetCollection* cabinet : cabinets) {
+            rooms.shelves->listScrollObject.emplace_back(cabinet->transform());
+            rooms.shelves->posTab.push_back(-cabinet->transform()->localPosition().x);
+            cabinet->GetComponent<ShelfFruit>()->scrollShelves = rooms.shelves;
+        }
+        rooms.collection =
+            GameObject::Create("CollectionManager", root.Get())->AddComponent<CollectionManager>();
+        for (CabinetCollection* cabinet : cabinets) {
+            rooms.collection->listCabinet.emplace_back(cabinet);
+        }
+        rooms.collection->shelvesRoot = strip->transform();
     }
-
-    rooms.collection =
-        GameObject::Create("CollectionManager", root)->AddComponent<CollectionManager>();
-    for (CabinetCollection* cabinet : cabinets) {
-        rooms.collection->listCabinet.emplace_back(cabinet);
-    }
-    rooms.collection->shelvesRoot = strip->transform();
-
-    PlaceDecorations(*rooms.noelRoom, false, poseParent);
-    PlaceDecorations(*rooms.modernRoom, true, poseParent);
 
     // The poses: the cabinets close up, the whole room from above its open side.
-    const auto collectionPose = [&](const char* name, glm::vec3 at) {
-        return Pose(name, poseParent, at + glm::vec3(0.0f, 3.1f, -6.0f),
-                    at + glm::vec3(0.0f, 2.85f, kShelvesAt.z));
-    };
-    const auto decorPose = [&](const char* name, glm::vec3 at) {
-        return Pose(name, poseParent, at + glm::vec3(0.0f, 6.8f, -12.5f),
-                    at + glm::vec3(0.0f, 2.6f, 1.0f));
-    };
-    home.camCollectionPos = collectionPose("CamCollectionPos", kNoelRoomAt);
-    home.camDecorPos = decorPose("CamDecorPos", kNoelRoomAt);
-    home.camCollection2Pos = collectionPose("CamCollection2Pos", kModernRoomAt);
-    home.camDecor2Pos = decorPose("CamDecor2Pos", kModernRoomAt);
-    home.noelRoom = rooms.noelRoom;
-    home.decor2Room = rooms.modernRoom;
-    const float height = static_cast<float>(std::max(1, Engine::Screen::height()));
-    const float aspect = static_cast<float>(Engine::Screen::width()) / height;
-    home.collectionFOV = VerticalFieldOfView(kCollectionWidthFOV, aspect);
-    home.decorFOV = VerticalFieldOfView(kDecorWidthFOV, aspect);
+    void Finish(HomeManager& home) {
+        Transform* poses = poseParent.Get();
+        const auto collectionPose = [&](const char* name, glm::vec3 at) {
+            return Pose(name, poses, at + glm::vec3(0.0f, 3.1f, -6.0f),
+                        at + glm::vec3(0.0f, 2.85f, kShelvesAt.z));
+        };
+        const auto decorPose = [&](const char* name, glm::vec3 at) {
+            return Pose(name, poses, at + glm::vec3(0.0f, 6.8f, -12.5f),
+                        at + glm::vec3(0.0f, 2.6f, 1.0f));
+        };
+        home.camCollectionPos = collectionPose("CamCollectionPos", kNoelRoomAt);
+        home.camDecorPos = decorPose("CamDecorPos", kNoelRoomAt);
+        home.camCollection2Pos = collectionPose("CamCollection2Pos", kModernRoomAt);
+        home.camDecor2Pos = decorPose("CamDecor2Pos", kModernRoomAt);
+        home.noelRoom = rooms.noelRoom;
+        home.decor2Room = rooms.modernRoom;
+        const float height = static_cast<float>(std::max(1, Engine::Screen::height()));
+        const float aspect = static_cast<float>(Engine::Screen::width()) / height;
+        home.collectionFOV = VerticalFieldOfView(kCollectionWidthFOV, aspect);
+        home.decorFOV = VerticalFieldOfView(kDecorWidthFOV, aspect);
+    }
+};
 
-    rooms.noelRoom->gameObject()->SetActive(false);
-    rooms.modernRoom->gameObject()->SetActive(false);
-
-    // Touches that meet no interface element go to the 3D object under them, as the main camera
-    // sees it (the shelves, their items, the locked cabinet).
+// Touches that meet no interface element go to the 3D object under them, as the main camera sees
+// it (the shelves, their items, the locked cabinet, the gift box).
+void RouteWorldTouches() {
     Engine::UI::EventSystem::SetWorldRaycaster([](const glm::vec2& point) -> GameObject* {
         Engine::Camera* camera = Engine::Camera::main();
         if (!camera) {
@@ -535,7 +572,26 @@ HomeRooms BuildHomeRooms(const LevelSet& set, HomeManager& home) {
         const auto hit = Engine::Physics::Raycast(camera->ScreenPointToRay(point));
         return hit ? hit->gameObject() : nullptr;
     });
-    return rooms;
+}
+
+}  // namespace
+
+HomeRooms BuildHomeRooms(const LevelSet& set, HomeManager& home) {
+    RoomsBuild build;
+    build.root = Engine::Ref<Transform>(set.root->transform());
+    build.poseParent = Engine::Ref<Transform>(set.cameraRig->parent());
+    while (build.Step(home)) {
+    }
+    RouteWorldTouches();
+    return build.rooms;
+}
+
+void DeferHomeRooms(const LevelSet& set, HomeManager& home) {
+    auto build = std::make_shared<RoomsBuild>();
+    build->root = Engine::Ref<Transform>(set.root->transform());
+    build->poseParent = Engine::Ref<Transform>(set.cameraRig->parent());
+    home.buildRoomsStep = [build](HomeManager& manager) { return build->Step(manager); };
+    RouteWorldTouches();
 }
 
 }  // namespace Content

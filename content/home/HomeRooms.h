@@ -28,6 +28,11 @@ struct HomeRooms {
 // and field of view of `home`; routes touches on 3D objects through the main camera. Call inside
 // a build scope, after the level set and the home manager are made.
 HomeRooms BuildHomeRooms(const LevelSet& set, HomeManager& home);
+// The same, left to after the scene's start: sets the home manager's buildRoomsStep to build the
+// rooms a piece at a time (a room, the other, the cabinets, a room's decorations, the other's,
+// the poses), which the home manager does one piece a frame once its first second is over, or at
+// once for a view that needs the rooms sooner. Routes touches on 3D objects now.
+void DeferHomeRooms(const LevelSet& set, HomeManager& home);
 
 // The layer of room `theme`'s model in the room picker (theme 1 on the first, later on the next).
 constexpr int kRoomPreviewLayer = 20;

@@ -49,8 +49,9 @@ void BuildGamePlayScene() {
     const GamePlayLevel level = BuildGamePlayLevel(set, registry->transform()->Find("SafeArea"));
     // The gift box the gift popup opens, hidden on the work table (its models made when shown).
     BuildGiftBoxObject(set);
-    // The collection rooms with their cabinets and decorations, and the home views of them.
-    BuildHomeRooms(set, *level.homeManager);
+    // The collection rooms with their cabinets and decorations, and the home views of them,
+    // built a piece a frame after the scene's first second (or by the first view of them).
+    DeferHomeRooms(set, *level.homeManager);
     // The auction hall with its auctioneers, and the auction view of it, built by the first
     // auction view.
     DeferAuctionHall(set, *level.homeManager);

@@ -103,6 +103,9 @@ void HomeManager::Start() {
             startGame = true;
         }
     }
+    if (buildRoomsStep) {
+        StartRoutine(BuildRoomsLater(), "rooms");
+    }
     if (startGame) {
         GameplaySetup(true);
     } else {
@@ -159,15 +162,36 @@ int CurrentTheme() {
 
 }  // namespace
 
-Engine::Transform* HomeManager::GetCamCollectionPos() const {
+void HomeManager::EnsureRooms() {
+    while (buildRoomsStep) {
+        if (!buildRoomsStep(*this)) {
+            buildRoomsStep = {};
+        }
+    }
+}
+
+Engine::Routine HomeManager::BuildRoomsLater() {
+    co_await Engine::WaitRealtime(kRoomsAfterSeconds);
+    while (buildRoomsStep) {
+        if (!buildRoomsStep(*this)) {
+            buildRoomsStep = {};
+        }
+        co_await Engine::NextFrame();
+    }
+}
+
+Engine::Transform* HomeManager::GetCamCollectionPos() {
+    EnsureRooms();
     return CurrentTheme() == 1 ? camCollectionPos.Get() : camCollection2Pos.Get();
 }
 
-Engine::Transform* HomeManager::GetCamDecorPos() const {
+Engine::Transform* HomeManager::GetCamDecorPos() {
+    EnsureRooms();
     return CurrentTheme() == 1 ? camDecorPos.Get() : camDecor2Pos.Get();
 }
 
-DecorController* HomeManager::GetDecorRoom() const {
+DecorController* HomeManager::GetDecorRoom() {
+    EnsureRooms();
     return CurrentTheme() == 1 ? noelRoom.Get() : decor2Room.Get();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/Core/Ref.h"
+#include "engine/Core/Routine.h"
 #include "game/Canvas/BaseUI.h"
 #include "game/core/SingletonComponent.h"
 
@@ -59,6 +60,13 @@ public:
     // Builds the auction hall (sets auctionRoom, camAuctionPos and auctionFOV); run once, by the
     // first auction view, when the scene leaves the hall to then.
     std::function<void(HomeManager&)> buildAuctionRoom;
+    // Builds the next piece of the collection rooms and returns whether pieces are left; set by
+    // a scene that leaves its rooms to after its start (the last piece sets noelRoom,
+    // decor2Room and the room poses and fields of view). The pieces are built one a frame from
+    // kRoomsAfterSeconds (real time) after Start, or all at once by the first room view or
+    // room lookup that comes sooner (EnsureRooms).
+    std::function<bool(HomeManager&)> buildRoomsStep;
+    static constexpr double kRoomsAfterSeconds = 1.0;
 
     // The daily reward is due (CheckShowPopup).
     bool isShowDaily = false;
@@ -89,10 +97,13 @@ public:
     // The rig on `target`'s pose at once, the field of view to `fov` over transitionTime.
     void SetCamByPos(Engine::Transform* target, float fov);
 
-    // The current theme's poses and room (theme 1: the first set).
-    Engine::Transform* GetCamCollectionPos() const;
-    Engine::Transform* GetCamDecorPos() const;
-    DecorController* GetDecorRoom() const;
+    // The current theme's poses and room (theme 1: the first set); the rooms are built first
+    // when they are still to be built.
+    Engine::Transform* GetCamCollectionPos();
+    Engine::Transform* GetCamDecorPos();
+    DecorController* GetDecorRoom();
+    // Builds what is left of the rooms now.
+    void EnsureRooms();
 
     // Shows a screen through the registry, or, when the game does not have that screen yet,
     // warns once per run and returns nullptr (nothing else happens).
@@ -113,6 +124,10 @@ public:
     void ShowDaily();
 
 protected:
-    // The scene start: a new player goes straight into the level; "app_open" once per run.
+    // The scene start: a new player goes straight into the level; "app_open" once per run; the
+    // rooms left to later start building after kRoomsAfterSeconds.
     void Start() override;
+
+private:
+    Engine::Routine BuildRoomsLater();
 };

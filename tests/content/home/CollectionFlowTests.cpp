@@ -28,6 +28,13 @@ namespace {
 // The way from a won level into the collection, in the whole GamePlay scene.
 class CollectionFlowTest : public GamePlayFixture {
 protected:
+    void SetUp() override {
+        GamePlayFixture::SetUp();
+        // The scene leaves its rooms to after its first second; these tests fill the cabinets
+        // at once.
+        HomeManager::Instance()->EnsureRooms();
+    }
+
     // Wins the level being played and says no thanks to the ad offer.
     void WinAndCollect(int stars) {
         // The daily reward is not due today: the way from the collection is the home menu's.
@@ -98,6 +105,56 @@ protected:
             [] { return CanvasManager::Instance()->IsShowing(eUIName::CollectionPopup); }, 600);
     }
 };
+
+// The GamePlay scene as it starts, its rooms left to later.
+using HomeRoomsTest = GamePlayFixture;
+
+// The rooms cost the scene's start nothing: they are built a piece a frame once the scene's
+// first second is over, each piece in a frame of its own, and only once.
+TEST_F(HomeRoomsTest, TheRoomsAreBuiltAPieceAFrameAfterTheScenesFirstSecond) {
+    HomeManager* home = HomeManager::Instance();
+    ASSERT_TRUE(home->buildRoomsStep) << "left to later";
+    EXPECT_FALSE(home->noelRoom);
+    EXPECT_FALSE(CollectionManager::IsInstanceValid());
+    EXPECT_TRUE(Engine::FindObjectsOfType<DecorController>(true).empty());
+    // One more piece each frame: a room, the other, the cabinets, a room's decorations, the
+    // other's, the poses.
+    ASSERT_TRUE(test.StepUntil(
+        [] { return !Engine::FindObjectsOfType<DecorController>(true).empty(); }, 120));
+    int frames = 1;
+    while (home->buildRoomsStep && frames < 20) {
+        test.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 6);
+    ASSERT_TRUE(home->noelRoom);
+    ASSERT_TRUE(home->decor2Room);
+    EXPECT_TRUE(home->camCollectionPos && home->camDecor2Pos);
+    EXPECT_TRUE(CollectionManager::IsInstanceValid());
+    EXPECT_FALSE(home->noelRoom->gameObject()->activeSelf()) << "hidden until a view shows it";
+    EXPECT_FALSE(home->decor2Room->gameObject()->activeSelf());
+    EXPECT_FALSE(home->noelRoom->listItemDecor.empty() && home->decor2Room->listItemDecor.empty());
+    test.RunFor(1.0);
+    EXPECT_EQ(Engine::FindObjectsOfType<DecorController>(true).size(), 2u);
+    EXPECT_EQ(Engine::FindObjectsOfType<CollectionManager>(true).size(), 1u);
+    ExpectNoErrors();
+}
+
+// A view of the rooms that comes before they are built builds the rest at once.
+TEST_F(HomeRoomsTest, ARoomViewBeforeTheRoomsAreBuiltBuildsThemAtOnce) {
+    HomeManager* home = HomeManager::Instance();
+    ASSERT_TRUE(home->buildRoomsStep);
+    home->CamSetup(CamPosType::Collection);
+    EXPECT_FALSE(home->buildRoomsStep);
+    ASSERT_TRUE(home->noelRoom);
+    EXPECT_TRUE(home->noelRoom->gameObject()->activeSelf()) << "shown by the view";
+    EXPECT_EQ(home->mainCam->fieldOfView, home->collectionFOV);
+    ASSERT_TRUE(CollectionManager::IsInstanceValid());
+    EXPECT_EQ(CollectionManager::Instance()->listCabinet.size(), 2u);
+    test.RunFor(2.0);
+    EXPECT_EQ(Engine::FindObjectsOfType<DecorController>(true).size(), 2u) << "built once";
+    ExpectNoErrors();
+}
 
 TEST_F(CollectionFlowTest, TheFirstWonItemFliesIntoTheFirstSlotOfCabinetZero) {
     WinAndCollect(3);
