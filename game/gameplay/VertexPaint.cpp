@@ -189,6 +189,7 @@ public:
                 ++t.painted;
             }
         };
+        const std::uint32_t* chunkOrder = nullptr;
 #if defined(__SSE2__)
         const __m128 reach4 = _mm_set1_ps(reachSquared);
         const __m128 r4 = _mm_set1_ps(r);
@@ -204,7 +205,6 @@ public:
         __m128i painted4 = _mm_setzero_si128();
         __m128i mud4 = _mm_setzero_si128();
         __m128i cleanDelta4 = _mm_setzero_si128();
-        const std::uint32_t* chunkOrder = nullptr;
         // Four entries of which only some are inside: the same arithmetic, with the colours of
         // the others written back unchanged and left out of every count, and no branch on a lane.
         const auto paintSome = [&](std::uint32_t k, __m128 d, __m128 insideMask, int inside)
