@@ -94,6 +94,7 @@ bool WriteScreenshot(const Output& output) {
 int RunLoop(Engine::World& world, const Options& options, const Output& output,
             FrameDriver* driver) {
     auto last = Clock::now();
+    int untilSceneFrames = 0;  // frames begun in the --until-scene scene
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         double dt = options.fixedDt;
         const auto now = Clock::now();
@@ -104,8 +105,10 @@ int RunLoop(Engine::World& world, const Options& options, const Output& output,
         if (output.window) {
             output.window->PumpEvents();
         }
-        const bool inUntilScene =
-            !options.untilScene.empty() && world.activeScene().name() == options.untilScene;
+        if (!options.untilScene.empty() && world.activeScene().name() == options.untilScene) {
+            ++untilSceneFrames;
+        }
+        const bool inUntilScene = untilSceneFrames >= options.sceneFrames;
         if (driver) {
             driver->BeforeFrame(world);
             try {

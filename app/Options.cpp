@@ -300,6 +300,16 @@ const std::vector<OptionEntry>& Entries() {
              o.untilScene = std::string(v);
              return std::string();
          }},
+        {"--scene-frames", "N", "with --until-scene: exit once N frames of the scene have run",
+         [](Options& o, std::string_view v) {
+             int frames = 0;
+             if (!ParseNumber(v, frames) || frames < 1) {
+                 return fmt::format("--scene-frames needs a whole number of frames >= 1, not '{}'",
+                                    v);
+             }
+             o.sceneFrames = frames;
+             return std::string();
+         }},
         {"--verbose", "", "show info lines on the console too (the log file has them always)",
          [](Options& o, std::string_view) {
              o.verbose = true;
@@ -405,6 +415,9 @@ ParseResult ParseOptions(const std::vector<std::string_view>& arguments) {
     }
     if (o.dumpData && o.dumpRemote) {
         return fail("--dump-data and --dump-remote cannot run together");
+    }
+    if (o.sceneFrames != 1 && o.untilScene.empty()) {
+        return fail("--scene-frames counts the frames of --until-scene's scene");
     }
     if (o.yes && !o.resetData) {
         return fail("--yes only confirms --reset-data");

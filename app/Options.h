@@ -42,8 +42,10 @@ struct Options {
     double monkeySeconds = 0.0;
     // QA: the game's wall clock runs this many days ahead of the device's (behind when negative).
     int clockOffsetDays = 0;
-    // Exit 0 right after the first frame of this scene has run (start-up measurements).
+    // Exit 0 right after the first frame of this scene has run (start-up measurements), or
+    // once `sceneFrames` frames of it have.
     std::string untilScene;
+    int sceneFrames = 1;
     // QA: the screen shown over the scene once start-up is done (see QaOpen.h).
     std::string open;
     // QA: the language code saved as the player's choice before the start ("ja"); see

@@ -254,17 +254,18 @@ ChildRun Spawn(const std::vector<std::string>& arguments) {
     return run;
 }
 
-// From process start to the end of the first frame of GamePlay, through the splash, at the
-// fixed step (so the splash's one-second hold passes in frames, not in waiting). The first run
-// of a data folder writes every save file and holds GamePlay until the consent panel is
-// answered (the QA opener answers it at once; its screen then never opens, as the run ends at
-// GamePlay's first frame, so it exits 1); a returning player's run reads the saves.
-void StartUp(benchmark::State& state) {
-    const bool returning = state.range(0) != 0;
+// From process start to the end of the first frame of GamePlay (or of its `sceneFrames`-th),
+// through the splash, at the fixed step (so the splash's one-second hold passes in frames, not in
+// waiting). The first run of a data folder writes every save file and holds GamePlay until the
+// consent panel is answered (the QA opener answers it at once; its screen then never opens, as
+// the run ends at GamePlay's first frame, so it exits 1); a returning player's run reads the
+// saves.
+void RunStartUp(benchmark::State& state, bool returning, int sceneFrames) {
     TempFolder folder;
-    std::vector<std::string> command = {SHINEBOX_APP, "--headless",        "--fixed-dt",
-                                        "0.016",      "--until-scene",     "GamePlay",
-                                        "--data-dir", folder.path.string()};
+    std::vector<std::string> command = {
+        SHINEBOX_APP,    "--headless",        "--fixed-dt",     "0.016",
+        "--until-scene", "GamePlay",          "--scene-frames", std::to_string(sceneFrames),
+        "--data-dir",    folder.path.string()};
     if (returning) {
         // A first run that answers the consent panel, as the player did.
         if (Spawn({SHINEBOX_APP, "--headless", "--fixed-dt", "0.016", "--frames", "150", "--open",
@@ -294,6 +295,10 @@ void StartUp(benchmark::State& state) {
     }
     state.counters["maxrss_MiB"] = static_cast<double>(maxRss) / 1024.0;
 }
+
+void StartUp(benchmark::State& state) {
+    RunStartUp(state, state.range(0) != 0, 1);
+}
 BENCHMARK(StartUp)
     ->Name("StartUp/ToFirstGamePlayFrame")
     ->ArgName("returning")
@@ -301,6 +306,18 @@ BENCHMARK(StartUp)
     ->Arg(1)
     ->UseManualTime()
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// A returning player's start to five frames after GamePlay's first: its first physics steps
+// (which wait for any triangle tree still building) and the first frames of its screens
+// included. The start-up goal is measured on this one.
+void StartUpSettled(benchmark::State& state) {
+    RunStartUp(state, true, 6);
+}
+BENCHMARK(StartUpSettled)
+    ->Name("StartUp/ToFiveFramesAfterFirstGamePlayFrame")
+    ->UseManualTime()
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
 // The peak resident memory of `shinebox --headless --autoplay N --seed 1` on a fresh folder.

@@ -171,6 +171,8 @@ TEST(Options, BadInputIsAUsageErrorNamingTheProblem) {
         {{"--analytics-endpoint", "http://user@/collect"}, "with a host"},
         {{"--monkey", "inf"}, "--monkey needs"},
         {{"--until-scene="}, "--until-scene needs"},
+        {{"--scene-frames", "0", "--until-scene", "GamePlay"}, "--scene-frames needs"},
+        {{"--scene-frames", "6"}, "counts the frames of --until-scene"},
         {{"--autoplay", "3", "--monkey", "5"}, "cannot run together"},
         {{"--yes"}, "--yes only confirms --reset-data"},
         {{"--reset-data=yes"}, "takes no value"},
