@@ -135,9 +135,12 @@ struct PaintTotals {
 };
 
 // The indexed paint over runs of grid entries. Each chunk of a run is measured in one loop the
-// compiler vectorises; then, four entries at a time, those all inside the sphere are painted
-// together (square roots, divisions and the blend are exact in every lane, so each lane is the
-// scalar rule bit for bit) and the rest one by one. Nothing here allocates.
+// compiler vectorises; then, four entries at a time, a group with none near the sphere is passed
+// over and the others are painted together (square roots, divisions and the blend are exact in
+// every lane, so each lane is the scalar rule bit for bit); a group only partly inside writes the
+// others' colours back unchanged and leaves them out of the counts. Entries left over at the end
+// of a chunk, and every entry where SSE2 is missing, are painted one by one by the rule itself.
+// Nothing here allocates.
 class RunPainter {
 public:
     RunPainter(const VertexGrid& grid, const glm::mat4& localToWorld, const glm::vec3& hitPoint,
