@@ -1,7 +1,9 @@
 #include "game/gameplay/VertexPaint.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -419,18 +421,21 @@ constexpr InstructionSet kInstructionSets[] = {
 };
 
 // The set in use: the widest the machine has, until UseInstructionSet picks another.
-const InstructionSet* chosenSet = nullptr;
+std::atomic<const InstructionSet*> chosenSet{nullptr};
 
 const InstructionSet& ChosenSet() {
-    if (!chosenSet) {
+    if (const InstructionSet* chosen = chosenSet.load(std::memory_order_relaxed)) {
+        return *chosen;
+    }
+    static const InstructionSet* const widest = [] {
         for (const InstructionSet& set : kInstructionSets) {
             if (set.supported()) {
-                chosenSet = &set;
-                break;
+                return &set;
             }
         }
-    }
-    return *chosenSet;
+        return &kInstructionSets[std::size(kInstructionSets) - 1];  // the baseline
+    }();
+    return *widest;
 }
 
 }  // namespace
@@ -561,7 +566,7 @@ std::vector<std::string> VertexPaint::InstructionSets() {
 void VertexPaint::UseInstructionSet(std::string_view name) {
     for (const InstructionSet& set : kInstructionSets) {
         if (name == set.name && set.supported()) {
-            chosenSet = &set;
+            chosenSet.store(&set, std::memory_order_relaxed);
             return;
         }
     }

@@ -78,7 +78,7 @@ public:
 
     // The instruction sets the indexed paint can use on this machine, widest first; it uses the
     // first. They all paint bit for bit alike; a test picks each in turn with UseInstructionSet
-    // (which throws std::invalid_argument for a name not in the list). Main thread only.
+    // (which throws std::invalid_argument for a name not in the list) before painting.
     static std::vector<std::string> InstructionSets();
     static void UseInstructionSet(std::string_view name);
 
