@@ -28,13 +28,8 @@ int ItemKit::Glass(std::string name, glm::vec3 tint, float alpha, float gloss) {
 }
 
 glm::mat4 ItemKit::Normalize(float height) {
-    const MeshPart all = mesh.Merged();
-    glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const glm::vec3& p : all.positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    if (all.positions.empty()) {
+    glm::vec3 lo, hi;
+    if (!mesh.Bounds(lo, hi)) {
         return glm::mat4(1.0f);
     }
     const float scale = (height > 0.0f && hi.y > lo.y) ? height / (hi.y - lo.y) : 1.0f;

@@ -935,6 +935,20 @@ MeshPart MeshBuilder::Merged() const {
     return all;
 }
 
+bool MeshBuilder::Bounds(glm::vec3& lo, glm::vec3& hi) const {
+    lo = glm::vec3(1e9f);
+    hi = glm::vec3(-1e9f);
+    bool any = false;
+    for (const MeshPart& slot : slots_) {
+        for (const glm::vec3& p : slot.positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        any = any || !slot.positions.empty();
+    }
+    return any;
+}
+
 void MeshBuilder::TransformAll(const glm::mat4& matrix) {
     for (MeshPart& slot : slots_) {
         slot.Transform(matrix);

@@ -138,6 +138,8 @@ public:
     std::size_t vertexCount() const;
     // Every vertex of every slot in one part (for measuring and reshaping before Build).
     MeshPart Merged() const;
+    // The box of every vertex added so far (without copying them); false when there is none.
+    bool Bounds(glm::vec3& lo, glm::vec3& hi) const;
     // Applies `matrix` to everything added so far.
     void TransformAll(const glm::mat4& matrix);
 
