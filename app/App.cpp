@@ -363,6 +363,8 @@ int RunApp(int argc, char** argv) {
         Output output;
         output.window = window.get();
         output.renderer = world.AddSystem(std::make_unique<Engine::Renderer>(std::move(backend)));
+        // One renderer for the whole run: what only it reads lives on its device alone.
+        output.renderer->freeCpuCopies = true;
         output.screenshot = options.screenshot;
         Content::RegisterContent();
         Engine::Log::Info("Assets from {}", Engine::Application::assetsPath().string());

@@ -1,8 +1,10 @@
-// What the GamePlay scene's models hold in CPU memory once drawn: the positions, normals, uv,
-// colours and triangles of every mesh its objects show (shown or hidden) and the pixels of their
-// textures, after the level view, the collection, the room and the auction hall were drawn
-// through the null back end (the renderer frees the copies of what only it reads, as it does in
-// the app). The timed part is one frame of the collection view.
+// What the GamePlay scene's models hold in CPU memory: the positions, normals, uv, colours and
+// triangles of every mesh its objects show (shown or hidden) and the pixels of their textures,
+// after the level view, the collection, the room and the auction hall were drawn; and how much
+// of it is readable, which is what stays in the app once everything was drawn (its renderer
+// frees the CPU copy of what only it reads: Renderer::freeCpuCopies). This renderer frees
+// nothing, so the models the process caches stay whole for the benchmarks after it. The timed
+// part is one frame of the collection view.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,6 +26,8 @@
 #include "game/home/HomeManager.h"
 
 namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
 
 void GamePlaySceneModels(benchmark::State& state) {
     Engine::Testing::TestWorld test;
@@ -67,21 +71,22 @@ void GamePlaySceneModels(benchmark::State& state) {
             }
         }
     }
-    double meshBytes = 0, textureBytes = 0, freedMeshes = 0, freedTextures = 0;
+    double meshBytes = 0, readableMeshBytes = 0, textureBytes = 0, readableTextureBytes = 0;
     for (const Engine::Mesh* mesh : meshes) {
         meshBytes += static_cast<double>(mesh->cpuBytes());
-        freedMeshes += mesh->cpuCopyReleased() ? 1 : 0;
+        readableMeshBytes += mesh->readable() ? static_cast<double>(mesh->cpuBytes()) : 0.0;
     }
     for (const Engine::Texture* texture : textures) {
-        textureBytes += static_cast<double>(texture->pixels().capacity());
-        freedTextures += texture->pixelsReleased() ? 1 : 0;
+        const auto bytes = static_cast<double>(texture->pixels().capacity());
+        textureBytes += bytes;
+        readableTextureBytes += texture->readable() ? bytes : 0.0;
     }
-    state.counters["mesh_MiB"] = meshBytes / (1024.0 * 1024.0);
     state.counters["meshes"] = static_cast<double>(meshes.size());
-    state.counters["meshes_freed"] = freedMeshes;
-    state.counters["texture_MiB"] = textureBytes / (1024.0 * 1024.0);
+    state.counters["mesh_MiB"] = meshBytes / kMiB;
+    state.counters["mesh_readable_MiB"] = readableMeshBytes / kMiB;
     state.counters["textures"] = static_cast<double>(textures.size());
-    state.counters["textures_freed"] = freedTextures;
+    state.counters["texture_MiB"] = textureBytes / kMiB;
+    state.counters["texture_readable_MiB"] = readableTextureBytes / kMiB;
 }
 BENCHMARK(GamePlaySceneModels)
     ->Name("ModelMemory/GamePlayScene")

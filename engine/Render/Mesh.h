@@ -88,11 +88,12 @@ public:
     std::size_t triangleCount() const;
 
     // A mesh that nothing but the renderer reads (a prop, a piece of furniture) is made
-    // non-readable: once the renderer has uploaded it whole, the positions, normals, uv, colours
-    // and triangles held here are freed, and it draws from the device copy. Its name, bounds,
-    // vertex count and sub-mesh sizes stay. Reading its arrays afterwards gives empty ones, and a
-    // copy of it has nothing to upload (the renderer skips it with an error), so leave readable
-    // every mesh that is painted, fractured, copied or given a mesh collider.
+    // non-readable: once a renderer that frees CPU copies (Renderer::freeCpuCopies) has uploaded
+    // it whole, the positions, normals, uv, colours and triangles held here are freed, and it
+    // draws from the device copy. Its name, bounds, vertex count and sub-mesh sizes stay. Reading
+    // its arrays afterwards gives empty ones, and a copy of it has nothing to upload (the renderer
+    // skips it with an error), so leave readable every mesh that is painted, fractured, copied or
+    // given a mesh collider.
     void SetReadable(bool readable) { readable_ = readable; }
     bool readable() const { return readable_; }
     // True once the CPU copy was freed (by ReleaseCpuCopy). Setting new positions, normals, uv,

@@ -133,15 +133,18 @@ void Renderer::Render() {
         }
     }
     releaseAfterUpload_.clear();
-    for (const DrawMeshCommand& draw : commands_.draws) {
-        if (draw.material) {
-            ReleaseIfUploaded(draw.material->texture.get());
-            ReleaseIfUploaded(draw.material->grimeTexture.get());
+    if (freeCpuCopies) {
+        for (const DrawMeshCommand& draw : commands_.draws) {
+            if (draw.material) {
+                ReleaseIfUploaded(draw.material->texture.get());
+                ReleaseIfUploaded(draw.material->grimeTexture.get());
+            }
         }
-    }
-    for (const UiDrawList* list : commands_.interfaceLists) {
-        for (const UiDrawCommand& draw : list->commands) {
-            ReleaseIfUploaded(const_cast<Texture*>(draw.texture));
+        for (const UiDrawList* list : commands_.interfaceLists) {
+            for (const UiDrawCommand& draw : list->commands) {
+                // The lists name textures as const; the renderer owns their device side.
+                ReleaseIfUploaded(const_cast<Texture*>(draw.texture));
+            }
         }
     }
     UiDrawQueue::Clear();
@@ -173,7 +176,7 @@ void Renderer::PlanMesh(Mesh& mesh) {
         mesh.TakeColorChanges();
         commands_.uploads.push_back(MeshUploadCommand{&mesh, {}});
         Emit(RenderCommandType::UploadMesh, commands_.uploads.size() - 1);
-        if (!mesh.readable()) {
+        if (freeCpuCopies && !mesh.readable()) {
             releaseAfterUpload_.push_back(&mesh);
         }
         return;

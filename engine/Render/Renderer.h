@@ -36,6 +36,12 @@ public:
     // Darkness of contact shadows at their centre, 0..1.
     float contactShadowStrength = 0.38f;
 
+    // When on, meshes and textures made non-readable free their CPU copy once this renderer's
+    // back end holds them (Mesh::SetReadable, Texture::SetReadable). For a renderer whose back
+    // end lives as long as the process's shared models (the app's one renderer): a model cached
+    // across worlds and freed under one back end cannot be drawn by a later one. Off by default.
+    bool freeCpuCopies = false;
+
     // The screen as last drawn (RGBA8, rows bottom to top, Screen's size); false when the back
     // end draws no pixels.
     bool ReadScreenPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;

@@ -33,9 +33,11 @@ public:
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     std::uint64_t version() const { return version_; }
 
-    // A texture that nothing but the renderer reads (a baked pattern) is made non-readable: once a
-    // back end holds its current pixels, the CPU copy is freed and it draws from the device copy
-    // (width, height and version stay). SetPixels gives it pixels of its own again.
+    // A texture that nothing but the renderer reads (a baked pattern, a sprite) is made
+    // non-readable: once the back end of a renderer that frees CPU copies
+    // (Renderer::freeCpuCopies) holds its current pixels, they are freed here and it draws from
+    // the device copy (width, height and version stay). SetPixels gives it pixels of its own
+    // again.
     void SetReadable(bool readable) { readable_ = readable; }
     bool readable() const { return readable_; }
     bool pixelsReleased() const { return released_; }

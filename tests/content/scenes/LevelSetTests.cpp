@@ -181,8 +181,10 @@ TEST_F(LevelSetTest, StreamEndsOnSomethingWhereverTheGunAims) {
 }
 
 TEST_F(LevelSetTest, DrawnPropsKeepOnlyTheirDeviceCopyAndSolidOnesStayWhole) {
-    test.world().AddSystem(
-        std::make_unique<Engine::Renderer>(std::make_unique<Engine::NullRenderBackend>()));
+    test.world()
+        .AddSystem(
+            std::make_unique<Engine::Renderer>(std::make_unique<Engine::NullRenderBackend>()))
+        ->freeCpuCopies = true;
     test.Step(2);
     int freed = 0;
     const Engine::Mesh* gun = nullptr;

@@ -111,6 +111,7 @@ TEST_F(GlRenderTest, RedQuadOnBlueClear) {
 
 TEST_F(GlRenderTest, AMeshAndTextureDrawTheSameOnceTheirCpuCopyIsFreed) {
     AddCamera({0, 0, 1, 1});
+    renderer->freeCpuCopies = true;
     auto mesh = Primitives::Quad({2, 2});
     mesh->SetReadable(false);
     std::vector<std::uint8_t> green(4 * 4 * 4, 0);

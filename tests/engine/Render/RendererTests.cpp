@@ -242,6 +242,7 @@ TEST_F(RendererTest, InterfaceListsDrawInSortOrderAfterTheSceneAndTheQueueEmptie
 
 TEST_F(RendererTest, NonReadableMeshesAndTexturesFreeTheirCpuCopyOnceUploadedAndStillDraw) {
     AddCamera();
+    renderer->freeCpuCopies = true;
     auto mesh = Primitives::Plane({2, 2}, 10);  // 121 vertices, 200 triangles
     mesh->SetReadable(false);
     const Bounds bounds = mesh->bounds();
@@ -291,6 +292,15 @@ TEST_F(RendererTest, NonReadableMeshesAndTexturesFreeTheirCpuCopyOnceUploadedAnd
     EXPECT_EQ(DrawnNames(), (Names{"Static", "Readable"}));
     EXPECT_TRUE(test.log().Contains(LogLevel::Error, "freed its CPU copy"));
     test.log().Clear();
+
+    // A renderer that does not free copies keeps them.
+    renderer->freeCpuCopies = false;
+    auto keptToo = Primitives::Plane({2, 2}, 10);
+    keptToo->SetReadable(false);
+    AddObject("KeptToo", {0, 1, 0}, opaque, keptToo);
+    test.Step();
+    EXPECT_FALSE(keptToo->cpuCopyReleased());
+    EXPECT_EQ(keptToo->vertices().size(), 121u);
 
     // New positions make it a mesh of its own again, uploaded and kept until then.
     mesh->SetVertices(kept->vertices());
