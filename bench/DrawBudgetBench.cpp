@@ -3,13 +3,21 @@
 // one frame, with the frame's time (CPU plus the driver; with a software driver the time is
 // mostly rasterising). A mid-range phone manages about 150 draw calls and 300 k triangles a
 // frame at 60 frames a second.
+//
+// To look at what is counted: SHINEBOX_DRAW_LIST=1 prints each view's draws (the object, its
+// material, its mesh's size) to stderr, and SHINEBOX_DRAW_SHOTS=DIR writes each view's last
+// frame to DIR/<view>.png.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "engine/Core/GameObject.h"
@@ -20,8 +28,12 @@
 #include "engine/Platform/Screen.h"
 #include "engine/Platform/Window.h"
 #include "engine/Render/GlRenderBackend.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/MeshRenderer.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/SpriteLibrary.h"
+#include "engine/Render/TextureFile.h"
+#include "engine/Render/UiDrawList.h"
 #include "engine/Testing/TestWorld.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/EventSystem.h"
@@ -115,16 +127,64 @@ struct GlGame {
     std::string error;
 };
 
-void Report(benchmark::State& state, const GlGame& game) {
+// The last frame's draws, one line per kind: "<count> <object> <material> <vertices>".
+void ListDraws(const std::string& view, const Engine::RenderCommandList& list) {
+    std::map<std::string, int> lines;
+    for (const Engine::RenderCommand& command : list.commands) {
+        if (command.type == Engine::RenderCommandType::DrawMesh) {
+            const Engine::DrawMeshCommand& draw = list.draws[command.index];
+            const std::string object =
+                draw.renderer ? draw.renderer->gameObject()->name() : std::string("(batch)");
+            ++lines[object + " | " + (draw.material ? draw.material->name : "") + " | " +
+                    std::to_string(draw.mesh->vertexCount()) + " vertices"];
+        } else if (command.type == Engine::RenderCommandType::DrawContactShadow) {
+            ++lines["(contact shadow)"];
+        } else if (command.type == Engine::RenderCommandType::DrawInterface) {
+            ++lines["(interface list of " +
+                    std::to_string(list.interfaceLists[command.index]->commands.size()) + " runs)"];
+        }
+    }
+    std::fprintf(stderr, "%s:\n", view.c_str());
+    for (const auto& [line, count] : lines) {
+        std::fprintf(stderr, "%5d  %s\n", count, line.c_str());
+    }
+}
+
+void WriteShot(const std::filesystem::path& file, const Engine::Renderer& renderer) {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    std::string error;
+    if (!renderer.ReadScreenPixels(rgba, width, height)) {
+        error = "the frame cannot be read back";
+    } else {
+        for (std::size_t i = 3; i < rgba.size(); i += 4) {
+            rgba[i] = 255;
+        }
+        Engine::TextureFile::WritePng(file, width, height, rgba, error);
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", file.string().c_str(), error.c_str());
+    }
+}
+
+void Report(benchmark::State& state, const GlGame& game, const std::string& view) {
     const Engine::RenderStats& stats = game.renderer->backend().lastFrameStats();
     state.counters["draws"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["textureBinds"] = stats.textureBinds;
     state.counters["shaderSwitches"] = stats.shaderSwitches;
+    if (std::getenv("SHINEBOX_DRAW_LIST")) {
+        ListDraws(view, game.renderer->commands());
+    }
+    if (const char* dir = std::getenv("SHINEBOX_DRAW_SHOTS")) {
+        WriteShot(std::filesystem::path(dir) / (view + ".png"), *game.renderer);
+    }
 }
 
 // Sets `game` up in a view (untimed), then times frames; `frame` runs before each one.
-void MeasureView(benchmark::State& state, const std::function<bool(GlGame&)>& setUp,
+void MeasureView(benchmark::State& state, const std::string& view,
+                 const std::function<bool(GlGame&)>& setUp,
                  const std::function<void(GlGame&, long)>& frame = {}) {
     GlGame game;
     if (!game.error.empty()) {
@@ -143,11 +203,11 @@ void MeasureView(benchmark::State& state, const std::function<bool(GlGame&)>& se
         ++n;
         game.test.Step(1);
     }
-    Report(state, game);
+    Report(state, game, view);
 }
 
 void LevelOpening(benchmark::State& state) {
-    MeasureView(state, [](GlGame& game) {
+    MeasureView(state, "LevelOpening", [](GlGame& game) {
         game.StartLevel(0);
         game.test.Step(30);
         return game.flow->TargetObject() != nullptr;
@@ -157,7 +217,7 @@ BENCHMARK(LevelOpening)->Name("DrawBudget/LevelOpening")->Unit(benchmark::kMilli
 
 void MidWash(benchmark::State& state) {
     MeasureView(
-        state,
+        state, "MidWash",
         [](GlGame& game) {
             if (!game.PressPanel()) {  // the first level, opened at once for a new player
                 return false;
@@ -173,7 +233,7 @@ void MidWash(benchmark::State& state) {
 BENCHMARK(MidWash)->Name("DrawBudget/MidWash")->Unit(benchmark::kMillisecond);
 
 void SmashingRubble(benchmark::State& state) {
-    MeasureView(state, [](GlGame& game) {
+    MeasureView(state, "SmashingRubble", [](GlGame& game) {
         game.StartLevel(5);
         game.flow->SetupEggLevel();
         if (!game.test.StepUntil([&] { return game.flow->isSmashingEgg; }, 200)) {
@@ -190,7 +250,7 @@ void SmashingRubble(benchmark::State& state) {
 BENCHMARK(SmashingRubble)->Name("DrawBudget/SmashingRubble")->Unit(benchmark::kMillisecond);
 
 void RelicPopup(benchmark::State& state) {
-    MeasureView(state, [](GlGame& game) {
+    MeasureView(state, "RelicPopup", [](GlGame& game) {
         game.StartLevel(0);
         auto* registry = Halvek::UIManager::CanvasManager::Instance();
         if (!registry || !registry->Push(eUIName::RareRelicPopup)) {
@@ -203,7 +263,7 @@ void RelicPopup(benchmark::State& state) {
 BENCHMARK(RelicPopup)->Name("DrawBudget/RelicPopup")->Unit(benchmark::kMillisecond);
 
 void HomeView(benchmark::State& state) {
-    MeasureView(state, [](GlGame& game) {
+    MeasureView(state, "Home", [](GlGame& game) {
         HomeManager* home = HomeManager::Instance();
         if (!home) {
             return false;
@@ -217,7 +277,7 @@ void HomeView(benchmark::State& state) {
 BENCHMARK(HomeView)->Name("DrawBudget/Home")->Unit(benchmark::kMillisecond);
 
 void CollectionView(benchmark::State& state) {
-    MeasureView(state, [](GlGame& game) {
+    MeasureView(state, "Collection", [](GlGame& game) {
         HomeManager* home = HomeManager::Instance();
         if (!home) {
             return false;

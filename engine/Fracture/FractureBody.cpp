@@ -153,7 +153,10 @@ bool FractureBody::Demolish() {
 
             if (!looks.empty()) {
                 piece->AddComponent<MeshFilter>()->SetMesh(fragment.mesh);
-                piece->AddComponent<MeshRenderer>()->SetMaterials(looks);
+                auto* renderer = piece->AddComponent<MeshRenderer>();
+                renderer->SetMaterials(looks);
+                // Pieces share their source's few looks: they draw in batches, not one by one.
+                renderer->SetBatched(true);
             }
             auto* collider = piece->AddComponent<MeshCollider>();
             collider->SetSharedMesh(fragment.mesh);

@@ -195,7 +195,10 @@ bool MeshExploder::Explode(GameObject* object, Action onDone) {
         t.SetLocalScale(source.lossyScale());
         if (!looks.empty()) {
             chunkObject->AddComponent<MeshFilter>()->SetMesh(meshes[i]);
-            chunkObject->AddComponent<MeshRenderer>()->SetMaterials(looks);
+            auto* renderer = chunkObject->AddComponent<MeshRenderer>();
+            renderer->SetMaterials(looks);
+            // Pieces share their source's few looks: they draw in batches, not one by one.
+            renderer->SetBatched(true);
         }
         Chunk chunk;
         chunk.object = chunkObject;

@@ -55,6 +55,7 @@ void Mesh::SetColors(std::vector<glm::vec4> colors) {
     colorDirtyBegin_ = 0;
     colorDirtyEnd_ = colors_.size();
     colorBlocks_.clear();  // no marks: the next upload takes the whole range
+    ++colorVersion_;
 }
 
 void Mesh::MarkColorsChanged(std::size_t first, std::size_t count) {
@@ -87,6 +88,7 @@ void Mesh::MarkColorBlocksChanged(std::size_t first, std::size_t count) {
     if (count == 0) {
         return;
     }
+    ++colorVersion_;
     const std::size_t end = first + count;
     if (colorDirtyBegin_ == colorDirtyEnd_) {
         colorDirtyBegin_ = first;

@@ -113,6 +113,9 @@ public:
 
     // Bumped by every change of positions, normals, uv or triangles (not by colour changes).
     std::uint64_t geometryVersion() const { return geometryVersion_; }
+    // Bumped by every colour change reported (SetColors, MarkColorsChanged,
+    // MarkColorBlocksChanged).
+    std::uint64_t colorVersion() const { return colorVersion_; }
 
     // Renderer-owned upload state; opaque to everyone else. Copying a mesh copies none of it.
     // A mesh a renderer has drawn frees its device copy when destroyed: destroy it on the main
@@ -165,6 +168,7 @@ private:
     bool released_ = false;
     std::size_t releasedVertexCount_ = 0;
     std::vector<std::size_t> releasedIndexCounts_;
+    std::uint64_t colorVersion_ = 0;
 };
 
 }  // namespace Engine

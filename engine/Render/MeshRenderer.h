@@ -31,6 +31,14 @@ public:
     bool contactShadow() const { return contactShadow_; }
     void SetContactShadow(bool on) { contactShadow_ = on; }
 
+    // Drawn together with the other batched renderers a camera sees that share a material: the
+    // renderer merges their sub-meshes, in world space, into one draw (see Renderer). For many
+    // small objects of a few shared looks, such as the chips of a broken rock. Only opaque Lit
+    // and Unlit materials and readable meshes of up to Renderer::kMaxBatchedVertices batch;
+    // others draw alone as usual.
+    bool batched() const { return batched_; }
+    void SetBatched(bool on) { batched_ = on; }
+
     // The mesh drawn (from the MeshFilter), or null.
     Mesh* mesh() const;
     // World-space box around the mesh; empty at the object's position without a mesh.
@@ -46,6 +54,7 @@ protected:
 private:
     std::vector<std::shared_ptr<Material>> materials_;
     bool contactShadow_ = false;
+    bool batched_ = false;
 };
 
 // The world box around `local` after `localToWorld`.

@@ -29,6 +29,7 @@ void NullRenderBackend::Execute(const RenderCommandList& list, const RenderFrame
     last_.draws.clear();
     last_.meshUploads.clear();
     last_.colorUploads.clear();
+    stats_ = RenderStats{};
     for (const RenderCommand& command : list.commands) {
         switch (command.type) {
             case RenderCommandType::UploadMesh: {
@@ -49,6 +50,10 @@ void NullRenderBackend::Execute(const RenderCommandList& list, const RenderFrame
             }
             case RenderCommandType::BeginPass:
                 ++last_.passes;
+                if (list.passes[command.index].clear == CameraClearFlags::Gradient) {
+                    ++stats_.drawCalls;  // the sky, one triangle over the view
+                    stats_.triangles += 1;
+                }
                 break;
             case RenderCommandType::DrawMesh: {
                 const DrawMeshCommand& draw = list.draws[command.index];
@@ -62,21 +67,33 @@ void NullRenderBackend::Execute(const RenderCommandList& list, const RenderFrame
                 }
                 last_.draws.push_back(
                     Draw{last_.passes - 1, draw.mesh, draw.subMesh, draw.material, draw.renderer});
+                if (const std::size_t indices = draw.mesh->indexCount(draw.subMesh)) {
+                    ++stats_.drawCalls;
+                    stats_.triangles += static_cast<long>(indices / 3);
+                }
                 break;
             }
             case RenderCommandType::DrawContactShadow:
                 ++last_.contactShadows;
+                ++stats_.drawCalls;
+                stats_.triangles += 2;
                 break;
             case RenderCommandType::BeginInterface:
                 break;
-            case RenderCommandType::DrawInterface:
+            case RenderCommandType::DrawInterface: {
+                const UiDrawList& ui = *list.interfaceLists[command.index];
                 ++last_.interfaceLists;
-                last_.interfaceCommands +=
-                    static_cast<int>(list.interfaceLists[command.index]->commands.size());
-                for (const UiDrawCommand& draw : list.interfaceLists[command.index]->commands) {
-                    TakeTexture(draw.texture);
+                last_.interfaceCommands += static_cast<int>(ui.commands.size());
+                for (const UiDrawCommand& run : ui.commands) {
+                    TakeTexture(run.texture);
+                    if (run.indexCount > 0 &&
+                        std::size_t{run.firstIndex} + run.indexCount <= ui.indices.size()) {
+                        ++stats_.drawCalls;
+                        stats_.triangles += static_cast<long>(run.indexCount / 3);
+                    }
                 }
                 break;
+            }
         }
     }
 }

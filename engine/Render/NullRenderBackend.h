@@ -12,7 +12,8 @@ class MeshRenderer;
 
 // The headless back end: draws no pixels but keeps the device-side bookkeeping a real back end
 // keeps (which meshes are uploaded, at which geometry version) and records what each frame would
-// have drawn, so tests can assert on draws, order and uploads.
+// have drawn, so tests can assert on draws, order and uploads; lastFrameStats() has the draw
+// calls and triangles the GL back end would count for the frame.
 class NullRenderBackend : public RenderBackend {
 public:
     struct Draw {

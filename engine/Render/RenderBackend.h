@@ -45,7 +45,8 @@ public:
     // back end produces no pixels.
     virtual bool ReadScreenPixels(int width, int height, std::vector<std::uint8_t>& rgba);
 
-    // The last executed frame's work; zeros for a back end that draws nothing.
+    // The last executed frame's work. The headless back end counts the draw calls and triangles
+    // a device would have been asked for (no binds or switches).
     const RenderStats& lastFrameStats() const { return stats_; }
 
     // True when this back end holds a copy of `mesh`'s current geometry.

@@ -44,6 +44,13 @@ bool Intersects(const Planes& planes, const Bounds& box) {
     return true;
 }
 
+// Materials whose look does not depend on the object's own space (its transform or its
+// positions before it), so their meshes can be drawn already transformed, in one draw.
+bool Batches(const Material& material) {
+    return (material.kind == MaterialKind::Lit || material.kind == MaterialKind::Unlit) &&
+           !material.transparent();
+}
+
 LightSetup SceneLight() {
     LightSetup setup;
     if (const Light* light = Light::main()) {
@@ -75,6 +82,7 @@ void Renderer::Render() {
     commands_.Clear();
     releaseAfterUpload_.clear();
     frame_ = NextFrameId();
+    batchesUsed_ = 0;
 
     cameras_.clear();
     for (Camera* camera : Camera::allCameras()) {
@@ -148,6 +156,7 @@ void Renderer::Render() {
         }
     }
     UiDrawQueue::Clear();
+    batches_.resize(batchesUsed_);  // frees the batches no camera drew this frame
 }
 
 void Renderer::ReleaseIfUploaded(Texture* texture) const {
@@ -187,6 +196,73 @@ void Renderer::PlanMesh(Mesh& mesh) {
         commands_.uploads.push_back(MeshUploadCommand{&mesh, changed});
         Emit(RenderCommandType::UploadColors, commands_.uploads.size() - 1);
     }
+}
+
+Mesh& Renderer::BuildBatch(const BatchGroup& group) {
+    batchMembers_.clear();
+    for (const SortItem& item : items_) {
+        const DrawMeshCommand& draw = pendingDraws_[item.draw];
+        if (item.batched && draw.material == group.material) {
+            batchMembers_.push_back(BatchMember{draw.mesh, draw.subMesh,
+                                                draw.mesh->geometryVersion(),
+                                                draw.mesh->colorVersion(), draw.model});
+        }
+    }
+    if (batchesUsed_ == batches_.size()) {
+        batches_.push_back(Batch{std::make_shared<Mesh>(), {}});
+        batches_.back().mesh->name = "batch";
+    }
+    Batch& batch = batches_[batchesUsed_++];
+    if (batch.members == batchMembers_) {
+        return *batch.mesh;
+    }
+    batch.members = batchMembers_;
+    bool colored = false;
+    std::size_t indexCount = 0;
+    for (const BatchMember& member : batchMembers_) {
+        colored = colored || !member.mesh->colors().empty();
+        indexCount += member.mesh->GetTriangles(member.subMesh).size();
+    }
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uv;
+    std::vector<glm::vec4> colors;
+    std::vector<std::uint32_t> indices;
+    indices.reserve(indexCount);
+    constexpr std::uint32_t kUnseen = ~std::uint32_t{0};
+    for (const BatchMember& member : batchMembers_) {
+        const Mesh& mesh = *member.mesh;
+        const std::size_t n = mesh.vertexCount();
+        const bool hasNormals = mesh.normals().size() == n;
+        const bool hasUV = mesh.uv().size() == n;
+        const bool hasColors = mesh.colors().size() == n;
+        // As the back end draws a mesh: its normals through the inverse transpose of the model,
+        // a missing attribute as the constant the back end gives it.
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(member.model)));
+        batchRemap_.assign(n, kUnseen);
+        for (const std::uint32_t index : mesh.GetTriangles(member.subMesh)) {
+            std::uint32_t& at = batchRemap_[index];
+            if (at == kUnseen) {
+                at = static_cast<std::uint32_t>(positions.size());
+                positions.push_back(
+                    glm::vec3(member.model * glm::vec4(mesh.vertices()[index], 1.0f)));
+                normals.push_back(normalMatrix * (hasNormals ? mesh.normals()[index]
+                                                             : glm::vec3(0.0f, 1.0f, 0.0f)));
+                uv.push_back(hasUV ? mesh.uv()[index] : glm::vec2(0.0f));
+                if (colored) {
+                    colors.push_back(hasColors ? mesh.colors()[index] : glm::vec4(1.0f));
+                }
+            }
+            indices.push_back(at);
+        }
+    }
+    Mesh& mesh = *batch.mesh;
+    mesh.SetVertices(std::move(positions));
+    mesh.SetNormals(std::move(normals));
+    mesh.SetUV(std::move(uv));
+    mesh.SetColors(std::move(colors));
+    mesh.SetTriangles(std::move(indices), 0);
+    return mesh;
 }
 
 void Renderer::PlanCamera(const Camera& camera, const LightSetup& light) {
@@ -250,22 +326,29 @@ void Renderer::PlanCamera(const Camera& camera, const LightSetup& light) {
         const float depth = glm::vec3(pass.view * glm::vec4(box.center, 1.0f)).z;
         const auto& materials = renderer->materials();
         const int subMeshes = std::min(mesh->subMeshCount(), static_cast<int>(materials.size()));
-        bool planned = false;
+        // A batch copies its members' arrays: only meshes that keep them (readable ones) join.
+        const bool batchable =
+            renderer->batched() && mesh->readable() && mesh->vertexCount() <= kMaxBatchedVertices;
+        bool drawn = false;
         for (int sub = 0; sub < subMeshes; ++sub) {
             const Material* material = materials[static_cast<std::size_t>(sub)].get();
             if (!material || mesh->indexCount(sub) == 0) {
                 continue;
             }
-            if (!planned) {
+            const bool batched = batchable && Batches(*material);
+            // A batch member is planned (uploaded) only if it is drawn alone after all, or
+            // keeps a device copy of its own that must not go stale.
+            if (!batched || backend_->HasCurrentGeometry(*mesh)) {
                 PlanMesh(*mesh);
-                planned = true;
             }
+            drawn = true;
             const bool blended = material->transparent();
             items_.push_back(SortItem{material->queue(), blended ? -depth : depth, sequence++,
-                                      static_cast<std::uint32_t>(pendingDraws_.size())});
+                                      static_cast<std::uint32_t>(pendingDraws_.size()), batched,
+                                      mesh});
             pendingDraws_.push_back(DrawMeshCommand{mesh, sub, material, renderer, model, depth});
         }
-        if (planned && renderer->contactShadow()) {
+        if (drawn && renderer->contactShadow()) {
             const glm::vec3 bottom{box.center.x, box.center.y - box.extents.y, box.center.z};
             pendingShadows_.push_back(ContactShadowCommand{
                 bottom, std::max(box.extents.x, box.extents.z) * 1.35f, contactShadowStrength});
@@ -291,11 +374,49 @@ void Renderer::PlanCamera(const Camera& camera, const LightSetup& light) {
         }
         shadowsDone = true;
     };
+    // The batches: batchable draws by material; a material with one such draw draws it alone.
+    batchGroups_.clear();
+    for (const SortItem& item : items_) {
+        if (!item.batched) {
+            continue;
+        }
+        const Material* material = pendingDraws_[item.draw].material;
+        auto group = std::find_if(batchGroups_.begin(), batchGroups_.end(),
+                                  [&](const BatchGroup& g) { return g.material == material; });
+        if (group == batchGroups_.end()) {
+            batchGroups_.push_back(BatchGroup{material, 1, -1});
+        } else {
+            ++group->count;
+        }
+    }
     for (const SortItem& item : items_) {
         if (!shadowsDone && item.queue >= RenderQueue::kTransparentQueues) {
             emitShadows();
         }
-        commands_.draws.push_back(pendingDraws_[item.draw]);
+        const DrawMeshCommand& draw = pendingDraws_[item.draw];
+        BatchGroup* group = nullptr;
+        if (item.batched) {
+            group =
+                &*std::find_if(batchGroups_.begin(), batchGroups_.end(),
+                               [&](const BatchGroup& g) { return g.material == draw.material; });
+            if (group->count < 2) {
+                group = nullptr;
+                PlanMesh(*item.mesh);
+            }
+        }
+        if (!group) {
+            commands_.draws.push_back(draw);
+            Emit(RenderCommandType::DrawMesh, commands_.draws.size() - 1);
+            continue;
+        }
+        if (group->batch >= 0) {
+            continue;  // drawn with the first (nearest) of its batch
+        }
+        group->batch = static_cast<std::int32_t>(batchesUsed_);
+        Mesh& batch = BuildBatch(*group);
+        PlanMesh(batch);
+        commands_.draws.push_back(
+            DrawMeshCommand{&batch, 0, draw.material, nullptr, glm::mat4(1.0f), draw.viewDepth});
         Emit(RenderCommandType::DrawMesh, commands_.draws.size() - 1);
     }
     if (!shadowsDone) {

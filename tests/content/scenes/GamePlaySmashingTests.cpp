@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "content/Content.h"
 #include "engine/Core/GameObject.h"
@@ -8,6 +9,9 @@
 #include "engine/Core/World.h"
 #include "engine/Platform/Input.h"
 #include "engine/Platform/Screen.h"
+#include "engine/Render/MeshRenderer.h"
+#include "engine/Render/NullRenderBackend.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Testing/TestWorld.h"
 #include "game/GameData/Scripts/GameData.h"
 #include "game/gameplay/GameManager.h"
@@ -19,9 +23,14 @@ namespace {
 
 constexpr double kDt = 1.0 / 30.0;
 
+// A mid-range phone's frame: draw calls and triangles (bench/DrawBudgetBench.cpp measures every
+// view through GL).
+constexpr int kDrawBudget = 150;
+constexpr long kTriangleBudget = 300'000;
+
 // A rock level of the GamePlay scene played through its hammer phase by a player sweeping the
 // hammer to and fro: the level flow, the rock template, the hammer rig and the smashing classes
-// together.
+// together. The frame with the most rubble keeps inside a phone's draw budget.
 TEST(GamePlaySmashing, SweepingTheHammerBreaksTheRockAndTheRelicGoesBackToBeWashed) {
     HomeManager::startGame = false;
     HomeManager::openGame = false;
@@ -57,6 +66,24 @@ TEST(GamePlaySmashing, SweepingTheHammerBreaksTheRockAndTheRelicGoesBackToBeWash
         600, kDt);
     Engine::Input::PointerUp(0, {270.0f, 200.0f});
     ASSERT_TRUE(freed) << "strikes " << hammer->currCrackCount << " in 20 s of sweeping";
+    // Every piece broken off is on the table, with the level screen over it: drawn (headless,
+    // counted as a device would be asked) within the budget.
+    const Engine::Renderer* renderer = test.world().AddSystem(
+        std::make_unique<Engine::Renderer>(std::make_unique<Engine::NullRenderBackend>()));
+    test.Step(1, kDt);
+    const Engine::RenderStats& drawn = renderer->backend().lastFrameStats();
+    EXPECT_GT(flow->crackHolder->childCount(), 60);
+    EXPECT_LE(drawn.drawCalls, kDrawBudget);
+    EXPECT_LE(drawn.triangles, kTriangleBudget);
+    // The pieces draw in batches of their two looks, not one by one (only pieces too large for a
+    // batch draw alone).
+    int pieceDraws = 0;
+    const auto* null = static_cast<const Engine::NullRenderBackend*>(&renderer->backend());
+    for (const Engine::NullRenderBackend::Draw& draw : null->lastFrame().draws) {
+        pieceDraws +=
+            !draw.renderer || draw.renderer->transform()->IsChildOf(flow->crackHolder.Get());
+    }
+    EXPECT_LE(pieceDraws, 6);
 
     // The turn and the way back: the relic on the turning turntable at its washing size, the
     // pieces gone, the hammer put away.

@@ -155,6 +155,46 @@ TEST_F(GlRenderTest, FrameStatsCountTheDrawsTrianglesBindsAndProgramSwitches) {
     EXPECT_EQ(renderer->backend().lastFrameStats().drawCalls, 4);
 }
 
+TEST_F(GlRenderTest, BatchedObjectsLookAsTheyDoDrawnOneByOne) {
+    AddCamera({0.2f, 0.3f, 0.4f, 1});
+    auto lit = std::make_shared<Material>(MaterialKind::Lit, glm::vec4(0.8f, 0.5f, 0.3f, 1));
+    lit->gloss = 0.6f;
+    std::vector<MeshRenderer*> chips;
+    for (int i = 0; i < 5; ++i) {
+        const float f = static_cast<float>(i);
+        MeshRenderer* chip = AddQuad(lit, Primitives::Sphere(0.4f, 10, 6));
+        chip->transform()->SetPosition({-1.6f + 0.8f * f, 0.3f * f - 0.6f, 0.2f * f});
+        chip->transform()->SetLocalEulerAngles({20.0f * f, 35.0f * f, 10.0f});
+        chip->transform()->SetLocalScale({1.0f + 0.2f * f, 1.0f, 0.7f});
+        chips.push_back(chip);
+    }
+    test.Step();
+    ASSERT_EQ(renderer->backend().lastFrameStats().drawCalls, 5);
+    std::vector<std::uint8_t> alone;
+    int width = 0, height = 0;
+    ASSERT_TRUE(renderer->ReadScreenPixels(alone, width, height));
+
+    for (MeshRenderer* chip : chips) {
+        chip->SetBatched(true);
+    }
+    test.Step();
+    EXPECT_EQ(renderer->backend().lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(renderer->backend().lastFrameStats().triangles,
+              static_cast<long>(5 * chips[0]->mesh()->triangleCount()));
+    std::vector<std::uint8_t> together;
+    ASSERT_TRUE(renderer->ReadScreenPixels(together, width, height));
+    int differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        const int d = std::abs(alone[i] - together[i]);
+        differing += d > 0;
+        largest = std::max(largest, d);
+    }
+    // The same pixels, but for rounding of a few edge pixels at most.
+    EXPECT_LE(largest, 2);
+    EXPECT_LE(differing, 8);
+}
+
 TEST_F(GlRenderTest, WashableShowsGrimeWhereTheVertexColourIsRedUntilPaintedGreen) {
     AddCamera({1, 1, 1, 1});
     auto mesh = Primitives::Plane({2.4f, 2.4f}, 16);

@@ -51,7 +51,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& draw : null->lastFrame().draws) {
             if (draw.pass == pass) {
-                names.push_back(draw.renderer->name());
+                names.push_back(draw.renderer ? draw.renderer->name() : "(batch)");
             }
         }
         return names;
@@ -137,6 +137,101 @@ TEST_F(RendererTest, OneDrawPerSubMeshWithAMaterial) {
     EXPECT_EQ(draws[0].material, opaque.get());
     EXPECT_EQ(draws[1].subMesh, 2);
     EXPECT_EQ(draws[1].material, other.get());
+    // Counted as a device would be asked: two draws of 2 and 8 triangles.
+    EXPECT_EQ(null->lastFrameStats().drawCalls, 2);
+    EXPECT_EQ(null->lastFrameStats().triangles, 10);
+}
+
+TEST_F(RendererTest, BatchedRenderersOfAnOpaqueMaterialDrawAsOneMeshInWorldSpace) {
+    AddCamera();
+    auto box = Primitives::Box();
+    auto batched = [&](const char* name, glm::vec3 at, std::shared_ptr<Material> material) {
+        MeshRenderer* r = AddObject(name, at, std::move(material), box);
+        r->SetBatched(true);
+        return r;
+    };
+    batched("Near", {-1, 0, 2}, opaque);
+    MeshRenderer* far = batched("Far", {1, 0, 6}, opaque);
+    far->transform()->SetLocalScale({2.0f, 1.0f, 0.5f});
+    far->transform()->SetLocalEulerAngles({0, 30, 0});
+    AddObject("NotBatched", {0, 0, 4}, opaque, box);
+    batched("GlassA", {0, 0, 3}, glass);  // see-through looks sort one by one
+    batched("GlassB", {0, 0, 5}, glass);
+    batched("AloneInItsLook", {0, 1, 1}, std::make_shared<Material>(MaterialKind::Unlit));
+    auto washable = std::make_shared<Material>(MaterialKind::Washable);  // shaded in its own space
+    batched("WashableA", {0, -1, 3}, washable);
+    batched("WashableB", {0, -1, 5}, washable);
+    test.Step();
+
+    EXPECT_EQ(DrawnNames(), (Names{"AloneInItsLook", "(batch)", "WashableA", "NotBatched",
+                                   "WashableB", "GlassB", "GlassA"}));
+    const auto& draws = null->lastFrame().draws;
+    const auto batch = std::find_if(draws.begin(), draws.end(),
+                                    [](const auto& d) { return d.renderer == nullptr; });
+    ASSERT_NE(batch, draws.end());
+    EXPECT_EQ(batch->material, opaque.get());
+    const Mesh& merged = *batch->mesh;
+    ASSERT_EQ(merged.vertexCount(), 2 * box->vertexCount());
+    EXPECT_EQ(merged.triangleCount(), 2 * box->triangleCount());
+    EXPECT_EQ(merged.colors().size(), merged.vertexCount());
+    // The far box's corners and normals (its triangles come second) as the back end would have
+    // transformed them.
+    const glm::mat4 model = far->transform()->localToWorldMatrix();
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+    const std::vector<std::uint32_t>& own = box->GetTriangles(0);
+    const std::vector<std::uint32_t>& merges = merged.GetTriangles(0);
+    ASSERT_EQ(merges.size(), 2 * own.size());
+    for (std::size_t k = 0; k < own.size(); ++k) {
+        const std::uint32_t i = own[k];
+        const std::uint32_t j = merges[own.size() + k];
+        const glm::vec3 corner(model * glm::vec4(box->vertices()[i], 1.0f));
+        EXPECT_LT(glm::distance(merged.vertices()[j], corner), 1e-5f);
+        EXPECT_LT(glm::distance(merged.normals()[j], normals * box->normals()[i]), 1e-5f);
+        EXPECT_EQ(merged.uv()[j], box->uv()[i]);
+        EXPECT_EQ(merged.colors()[j], box->colors()[i]);
+    }
+    // The members themselves are never uploaded; the batch is.
+    EXPECT_EQ(std::count(null->lastFrame().meshUploads.begin(), null->lastFrame().meshUploads.end(),
+                         &merged),
+              1);
+}
+
+TEST_F(RendererTest, ABatchIsBuiltAgainOnlyWhenAMemberMovesChangesOrLeaves) {
+    AddCamera();
+    MeshRenderer* a = AddObject("A", {-1, 0, 2}, opaque);
+    auto painted = Primitives::Box();
+    MeshRenderer* b = AddObject("B", {1, 0, 2}, opaque, painted);
+    a->SetBatched(true);
+    b->SetBatched(true);
+    test.Step();
+    ASSERT_EQ(null->lastFrame().draws.size(), 1u);
+    const Mesh* merged = null->lastFrame().draws[0].mesh;
+    EXPECT_EQ(null->lastFrame().meshUploads, (std::vector<const Mesh*>{merged}));
+
+    test.Step();  // at rest: nothing to upload
+    EXPECT_TRUE(null->lastFrame().meshUploads.empty());
+
+    a->transform()->SetPosition({-1, 0.5f, 2});
+    test.Step();
+    EXPECT_EQ(null->lastFrame().meshUploads, (std::vector<const Mesh*>{merged}));
+    EXPECT_NEAR(merged->bounds().max().y, 1.0f, 1e-5f);
+
+    // A member's colours: the batch takes them (white for a member without any).
+    painted->SetColors(std::vector<glm::vec4>(painted->vertexCount(), glm::vec4(0, 1, 0, 1)));
+    a->mesh()->SetColors({});
+    test.Step();
+    EXPECT_EQ(null->lastFrame().meshUploads, (std::vector<const Mesh*>{merged}));
+    ASSERT_EQ(merged->colors().size(), merged->vertexCount());
+    EXPECT_EQ(merged->colors().front(), glm::vec4(1.0f));
+    EXPECT_EQ(merged->colors().back(), glm::vec4(0, 1, 0, 1));
+    test.Step();
+    EXPECT_TRUE(null->lastFrame().meshUploads.empty());
+
+    // One left of its look: it draws alone, uploaded as any mesh.
+    b->SetEnabled(false);
+    test.Step();
+    EXPECT_EQ(DrawnNames(), (Names{"A"}));
+    EXPECT_EQ(null->lastFrame().meshUploads, (std::vector<const Mesh*>{a->mesh()}));
 }
 
 TEST_F(RendererTest, OnlyTheChangedColourRangeIsUploaded) {
