@@ -2,11 +2,16 @@
 // and laying out and meshing text.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "engine/Core/GameObject.h"
 #include "engine/Platform/Screen.h"
 #include "engine/Testing/TestWorld.h"
 #include "engine/UI/CanvasSystem.h"
 #include "engine/UI/EventSystem.h"
+#include "engine/UI/Font.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/LayoutGroup.h"
 #include "engine/UI/RectTransform.h"
@@ -84,6 +89,56 @@ void BM_TextRebuild(benchmark::State& state) {
                            benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TextRebuild)->Unit(benchmark::kMicrosecond);
+
+// The language list (every language's name in its own script) and a line of Japanese and of
+// Arabic, at two sizes, meshed again each iteration; the counters give the glyph atlas they
+// leave (run this benchmark alone: the atlas is shared by the process).
+void BM_TextsInEveryScript(benchmark::State& state) {
+    Testing::TestWorld world;
+    GameObject* canvas = UiFactory::CreateCanvas("Canvas");
+    const char* const lines[] = {
+        "English",
+        "Français",
+        "Deutsch",
+        "Español",
+        "Português",
+        "Italiano",
+        "Русский",
+        "日本語",
+        "한국어",
+        "中文",
+        "Tiếng Việt",
+        "Türkçe",
+        "Bahasa Indonesia",
+        "ไทย",
+        "العربية",
+        "हिन्दी",
+        "汚れた宝物をピカピカになるまで洗おう！",
+        "اغسل الكنز المتسخ حتى يلمع!",
+    };
+    std::vector<Text*> texts;
+    for (const int size : {36, 60}) {
+        for (const char* line : lines) {
+            Text* text =
+                UiFactory::CreateText(canvas->transform(), "Label", line, {520, 90}, UiStyle{});
+            text->SetFontSize(size);
+            texts.push_back(text);
+        }
+    }
+    bool flip = false;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i]->SetText(std::string(lines[i % std::size(lines)]) + (flip ? " " : ""));
+            benchmark::DoNotOptimize(texts[i]->GetMesh(2.0f).vertices.data());
+        }
+        flip = !flip;
+    }
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    atlas.texture();
+    state.counters["atlasKiB"] = static_cast<double>(atlas.bytes()) / 1024.0;
+    state.counters["atlasHeight"] = atlas.height();
+}
+BENCHMARK(BM_TextsInEveryScript)->Unit(benchmark::kMicrosecond);
 
 // The texts of a settings-like screen laid out anew (a language change): a best-fit title, labels,
 // buttons, a wrapped paragraph and the version line, each set and meshed once per iteration.

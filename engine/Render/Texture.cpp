@@ -24,14 +24,19 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
     return texture;
 }
 
-void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> pixels,
+                        TextureFormat format) {
     if (width < 0 || height < 0 ||
-        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        throw std::invalid_argument("texture pixels must be width * height * 4 bytes");
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                             static_cast<std::size_t>(BytesPerPixel(format))) {
+        throw std::invalid_argument(format == TextureFormat::Alpha8
+                                        ? "texture pixels must be width * height bytes"
+                                        : "texture pixels must be width * height * 4 bytes");
     }
     width_ = width;
     height_ = height;
-    pixels_ = std::move(rgba);
+    format_ = format;
+    pixels_ = std::move(pixels);
     released_ = false;
     ++version_;
 }

@@ -10,10 +10,13 @@ namespace Engine {
 
 enum class TextureFilter { Point, Bilinear, Trilinear };
 enum class TextureWrap { Clamp, Repeat };
+// Rgba8: four bytes a pixel. Alpha8: one byte a pixel of coverage, sampled as white with that
+// alpha (1, 1, 1, a): a mask such as the glyph atlas, at a quarter of the memory.
+enum class TextureFormat { Rgba8, Alpha8 };
 
-// An RGBA8 picture in CPU memory that the renderer uploads on first use and again whenever its
-// version changes. Rows run bottom to top (row 0 is the bottom row, as GL expects). Render
-// targets (renderTarget) are drawn into by the renderer and have no CPU pixels.
+// A picture in CPU memory (RGBA8 unless made otherwise) that the renderer uploads on first use
+// and again whenever its version changes. Rows run bottom to top (row 0 is the bottom row, as GL
+// expects). Render targets (renderTarget) are drawn into by the renderer and have no CPU pixels.
 class Texture {
 public:
     Texture() = default;
@@ -28,9 +31,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool renderTarget() const { return renderTarget_; }
+    TextureFormat format() const { return format_; }
+    static int BytesPerPixel(TextureFormat format) {
+        return format == TextureFormat::Alpha8 ? 1 : 4;
+    }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    // Replaces the pixels (and possibly the size); bumps the version.
-    void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // Replaces the pixels (and possibly the size and format); bumps the version. Throws
+    // std::invalid_argument unless there are width * height pixels of the format.
+    void SetPixels(int width, int height, std::vector<std::uint8_t> pixels,
+                   TextureFormat format = TextureFormat::Rgba8);
     std::uint64_t version() const { return version_; }
 
     // A texture that nothing but the renderer reads (a baked pattern, a sprite) is made
@@ -71,6 +80,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool renderTarget_ = false;
+    TextureFormat format_ = TextureFormat::Rgba8;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
     bool readable_ = true;

@@ -141,18 +141,13 @@ GlyphAtlas& GlyphAtlas::Shared() {
 }
 
 GlyphAtlas::GlyphAtlas() : width_(kAtlasWidth), height_(kFirstAtlasHeight) {
-    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
-    }
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
     texture_ = std::make_shared<Texture>();
     texture_->name = "glyphs";
 }
 
 void GlyphAtlas::Clear() {
-    for (std::size_t i = 3; i < pixels_.size(); i += 4) {
-        pixels_[i] = 0;
-    }
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
     shelfX_ = shelfY_ = kPadding;
     shelfHeight_ = 0;
     dirty_ = true;
@@ -177,11 +172,7 @@ bool GlyphAtlas::Place(int width, int height, int* x, int* y) {
         }
         // Grow upwards: rows run bottom to top, so the glyphs placed so far keep their pixels.
         height_ *= 2;
-        const std::size_t oldSize = pixels_.size();
-        pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4, 0);
-        for (std::size_t i = oldSize; i < pixels_.size(); i += 4) {
-            pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
-        }
+        pixels_.resize(static_cast<std::size_t>(width_) * height_, 0);
         ++generation_;
     }
     *x = shelfX_;
@@ -196,17 +187,18 @@ void GlyphAtlas::Write(int x, int y, int width, int height, const std::uint8_t* 
         // Bitmap rows run top-down; atlas rows bottom-up.
         const int atlasRow = y + (height - 1 - row);
         const std::uint8_t* src = rows + static_cast<std::ptrdiff_t>(row) * pitch;
-        std::uint8_t* dst = &pixels_[(static_cast<std::size_t>(atlasRow) * width_ + x) * 4 + 3];
-        for (int col = 0; col < width; ++col) {
-            dst[static_cast<std::size_t>(col) * 4] = src[col];
-        }
+        std::copy(src, src + width, &pixels_[static_cast<std::size_t>(atlasRow) * width_ + x]);
     }
     dirty_ = true;
 }
 
+std::size_t GlyphAtlas::bytes() const {
+    return pixels_.capacity() + texture_->pixels().capacity();
+}
+
 const std::shared_ptr<Texture>& GlyphAtlas::texture() {
     if (dirty_) {
-        texture_->SetPixels(width_, height_, pixels_);
+        texture_->SetPixels(width_, height_, pixels_, TextureFormat::Alpha8);
         dirty_ = false;
     }
     return texture_;

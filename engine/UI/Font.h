@@ -34,9 +34,10 @@ struct Glyph {
     float advance = 0.0f;
 };
 
-// The one texture every face rasterises its glyphs into (white, with coverage in alpha), so a
-// text mixing fonts is still one batch. It grows upwards as glyphs arrive; when it cannot grow
-// further it starts afresh, and every face forgets its glyphs. Main thread only.
+// The one texture every face rasterises its glyphs into (one byte of coverage a pixel, an
+// Alpha8 texture: white with that alpha), so a text mixing fonts is still one batch. It grows
+// upwards as glyphs arrive; when it cannot grow further it starts afresh, and every face forgets
+// its glyphs. Main thread only.
 class GlyphAtlas {
 public:
     static GlyphAtlas& Shared();
@@ -54,6 +55,9 @@ public:
     void Write(int x, int y, int width, int height, const std::uint8_t* rows, int pitch);
     // The texture, with every glyph written so far uploaded.
     const std::shared_ptr<Texture>& texture();
+    // The memory its pixels take here (the atlas's own and the texture's copy; the device copy,
+    // once drawn, is as large as the texture's).
+    std::size_t bytes() const;
 
 private:
     GlyphAtlas();

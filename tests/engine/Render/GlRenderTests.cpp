@@ -282,6 +282,37 @@ TEST_F(GlRenderTest, TexturedDirtDiffersFromCleanInGreyscale) {
     EXPECT_GT(dirty.deviation, clean.deviation + 15.0) << "dirt is grainy, clean is even";
 }
 
+TEST_F(GlRenderTest, AnAlpha8TextureIsWhiteWithItsCoverageAsAlpha) {
+    AddCamera({0, 0, 1, 1});
+    // Two texels of coverage, full on the left and a quarter on the right, over the whole screen.
+    auto mask = std::make_shared<Texture>();
+    mask->SetPixels(2, 1, {255, 64}, TextureFormat::Alpha8);
+    mask->filter = TextureFilter::Point;
+    UiDrawList list;
+    const glm::vec4 red(1, 0, 0, 1);
+    list.vertices = {{{0, 0}, {0, 0}, red},
+                     {{kSize, 0}, {1, 0}, red},
+                     {{kSize, kSize}, {1, 1}, red},
+                     {{0, kSize}, {0, 1}, red}};
+    list.indices = {0, 2, 1, 0, 3, 2};
+    list.commands.push_back(UiDrawCommand{mask.get(), 0, 6});
+    for (const bool alphaMask : {false, true}) {  // an image, and a text's coverage mask
+        SCOPED_TRACE(alphaMask ? "as a mask" : "as a picture");
+        list.commands[0].alphaMask = alphaMask;
+        UiDrawQueue::Submit(&list);
+        test.Step();
+        EXPECT_TRUE(Is(Pixel(16, 32), 255, 0, 0));
+        EXPECT_TRUE(Is(Pixel(48, 32), 64, 0, 191));
+    }
+    // The same texture with colours again samples them as they are (red times magenta at half
+    // alpha over the blue).
+    mask->SetPixels(1, 1, {255, 0, 255, 128});
+    list.commands[0].alphaMask = false;
+    UiDrawQueue::Submit(&list);
+    test.Step();
+    EXPECT_TRUE(Is(Pixel(48, 32), 128, 0, 127));
+}
+
 TEST_F(GlRenderTest, CameraRendersIntoATextureTheInterfaceShows) {
     AddCamera({0, 0, 1, 1})->cullingMask = ~(1u << 8);
     GameObject* previewObject = GameObject::Create("Preview Camera");

@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/Platform/Screen.h"
+#include "engine/Render/Texture.h"
 #include "engine/UI/CanvasScaler.h"
 #include "engine/UI/Font.h"
 #include "engine/UI/Text.h"
@@ -80,13 +81,16 @@ TEST(FontTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
     EXPECT_EQ(face.glyphCount(), before + 1);
     EXPECT_EQ(face.GetGlyph(U' ').width, 0);
     EXPECT_GT(face.GetGlyph(U' ').advance, 0);
-    // The atlas holds the glyph's coverage where the glyph says.
+    // The atlas holds the glyph's coverage where the glyph says, one byte a pixel.
     const auto& atlas = face.atlas();
     ASSERT_EQ(atlas->width(), face.atlasWidth());
+    ASSERT_EQ(atlas->format(), Engine::TextureFormat::Alpha8);
+    ASSERT_EQ(atlas->pixels().size(),
+              static_cast<std::size_t>(atlas->width()) * static_cast<std::size_t>(atlas->height()));
     int ink = 0;
     for (int y = a.atlasY; y < a.atlasY + a.height; ++y) {
         for (int x = a.atlasX; x < a.atlasX + a.width; ++x) {
-            ink += atlas->pixels()[(static_cast<std::size_t>(y) * atlas->width() + x) * 4 + 3] > 0;
+            ink += atlas->pixels()[static_cast<std::size_t>(y) * atlas->width() + x] > 0;
         }
     }
     EXPECT_GT(ink, a.width * a.height / 5);
@@ -125,7 +129,7 @@ TEST(FontTest, AFullAtlasStartsAfreshAndFacesRasteriseAgain) {
     const auto& pixels = atlas.texture()->pixels();
     for (int y = x.atlasY; y < x.atlasY + x.height; ++y) {
         for (int col = x.atlasX; col < x.atlasX + x.width; ++col) {
-            ink += pixels[(static_cast<std::size_t>(y) * atlas.width() + col) * 4 + 3] > 0;
+            ink += pixels[static_cast<std::size_t>(y) * atlas.width() + col] > 0;
         }
     }
     EXPECT_GT(ink, x.width * x.height / 5);
