@@ -70,6 +70,10 @@ protected:
             data->SetCabinetItemCount(
                 0, GameConfig::DefaultCabinetItemCount + rows * GameConfig::CabinetSlotCountInRow);
         }
+        // The scene leaves its rooms to later; the preview fills their cabinets now.
+        if (HomeManager::IsInstanceValid()) {
+            HomeManager::Instance()->EnsureRooms();
+        }
         if (CollectionManager::IsInstanceValid()) {
             CollectionManager::Instance()->SetupCabinet();
         }
