@@ -127,7 +127,8 @@ struct GlGame {
     std::string error;
 };
 
-// The last frame's draws, one line per kind: "<count> <object> <material> <vertices>".
+// The last frame's draws, one line per kind: "<count> <object> | <material> | <mesh's vertices>,
+// <the sub-mesh's triangles>".
 void ListDraws(const std::string& view, const Engine::RenderCommandList& list) {
     std::map<std::string, int> lines;
     for (const Engine::RenderCommand& command : list.commands) {
@@ -136,7 +137,8 @@ void ListDraws(const std::string& view, const Engine::RenderCommandList& list) {
             const std::string object =
                 draw.renderer ? draw.renderer->gameObject()->name() : std::string("(batch)");
             ++lines[object + " | " + (draw.material ? draw.material->name : "") + " | " +
-                    std::to_string(draw.mesh->vertexCount()) + " vertices"];
+                    std::to_string(draw.mesh->vertexCount()) + " vertices, " +
+                    std::to_string(draw.mesh->indexCount(draw.subMesh) / 3) + " triangles"];
         } else if (command.type == Engine::RenderCommandType::DrawContactShadow) {
             ++lines["(contact shadow)"];
         } else if (command.type == Engine::RenderCommandType::DrawInterface) {
