@@ -19,5 +19,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # Not used: link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION) made the program 4.7 MB
-# instead of 6.6 MB, but the inliner then left matrix products and the like as calls in hot
-# loops, and the canvas, particle and zoom-drag frames ran 1.4 to 2.3 times as long.
+# instead of 6.6 MB only by inlining less under its cap on the whole program's growth: matrix
+# products and the like were left as calls in hot loops, and the canvas, particle and zoom-drag
+# frames ran 1.4 to 2.3 times as long. With the cap raised the frames were back and the program
+# larger than without it (BENCHMARKS.md, "Install size").
