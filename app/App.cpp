@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/Autoplay.h"
 #include "app/FrameDriver.h"
 #include "app/Monkey.h"
@@ -89,12 +93,28 @@ bool WriteScreenshot(const Output& output) {
     return true;
 }
 
+// Game time after which the start is over (the splash, the first GamePlay frames).
+constexpr double kStartSeconds = 3.0;
+
+// From now on blocks of 128 KiB and more (mesh arrays, pictures, triangle trees) get pages of
+// their own, which go back to the system when freed. By default glibc raises that threshold to
+// the largest block freed so far, and the arrays of models freed once uploaded, dropped from a
+// cache or built for a moment then stay in the heap as free space: about 13 MiB of the resident
+// set over a 40-level run. Not during the start: fresh pages for each of its many model arrays
+// cost it about 13 % more CPU.
+void ReturnBigBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 // Runs frames until the frame budget is spent, the driver (a bot) has finished or the game asks
 // to quit; returns the exit code.
 int RunLoop(Engine::World& world, const Options& options, const Output& output,
             FrameDriver* driver) {
     auto last = Clock::now();
     int untilSceneFrames = 0;  // frames begun in the --until-scene scene
+    bool started = false;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         double dt = options.fixedDt;
         const auto now = Clock::now();
@@ -119,6 +139,10 @@ int RunLoop(Engine::World& world, const Options& options, const Output& output,
             driver->AfterFrame(world);
         } else {
             world.Frame(dt);
+        }
+        if (!started && world.time().unscaledTime >= kStartSeconds) {
+            started = true;
+            ReturnBigBlocksWhenFreed();
         }
         const bool driverDone = driver && driver->Finished();
         const bool lastFrame = world.quitRequested() || inUntilScene || driverDone ||
