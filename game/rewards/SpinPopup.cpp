@@ -208,8 +208,7 @@ Engine::Routine SpinPopup::Countdown() {
     // The time spent away, in whole seconds (a clock set back lengthens the wait).
     const Halvek::DateTime now = Halvek::DateTime::Now();
     const double away = std::trunc((now - data->TimeSpin()).TotalSeconds());
-    data->SetCountDownTimeSpin(data->CountDownTimeSpin() - static_cast<float>(away));
-    data->SetTimeSpin(now);
+    data->SetSpinCountdown(data->CountDownTimeSpin() - static_cast<float>(away), now);
     while (true) {
         if (data->CountDownTimeSpin() <= -1.0f) {
             data->SetCountDownTimeSpin(static_cast<float>(ResetSeconds()));
@@ -227,8 +226,7 @@ Engine::Routine SpinPopup::Countdown() {
                          std::max(0.0f, data->CountDownTimeSpin()))});
         }
         co_await Engine::WaitRealtime(1.0f);
-        data->SetCountDownTimeSpin(data->CountDownTimeSpin() - 1.0f);
-        data->SetTimeSpin(Halvek::DateTime::Now());
+        data->SetSpinCountdown(data->CountDownTimeSpin() - 1.0f, Halvek::DateTime::Now());
     }
 }
 

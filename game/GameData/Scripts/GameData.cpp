@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Core/Log.h"
+#include "engine/Storage/AtomicFile.h"
 #include "game/config/GameConfig.h"
 
 using Halvek::SaveData::eData;
@@ -45,6 +46,12 @@ void GameData::SetDayLogin(Halvek::DateTime value) {
 void GameData::SetTimeSpin(Halvek::DateTime value) {
     Data.TimeSpin = value.Ticks();
     Save(eData::TimeSpin, Data.TimeSpin);
+}
+
+void GameData::SetSpinCountdown(float seconds, Halvek::DateTime at) {
+    Engine::AtomicFile::FolderSyncBatch batch;
+    SetCountDownTimeSpin(seconds);
+    SetTimeSpin(at);
 }
 
 void GameData::SetCurrentLevel(std::int32_t value) {

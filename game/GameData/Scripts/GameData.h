@@ -156,6 +156,10 @@ public:
     void SetDayLogin(Halvek::DateTime value);
     Halvek::DateTime TimeSpin() const { return Halvek::DateTime(Data.TimeSpin); }
     void SetTimeSpin(Halvek::DateTime value);
+    // The wheel's countdown as of `at`: SetCountDownTimeSpin(seconds), then SetTimeSpin(at), each
+    // key's file written and flushed before the call returns as the setters do, with their
+    // folder flushed once for the two (the wheel's countdown writes them every second).
+    void SetSpinCountdown(float seconds, Halvek::DateTime at);
 
     // --- Level index ---
     std::int32_t CurrentLevel() const { return Data.CurrentLevel; }

@@ -247,6 +247,22 @@ TEST_F(GameDataTest, DateTimesAreSavedAsTicks) {
     EXPECT_EQ(data->TimeSpin().DayOfYear(), 74);
 }
 
+// The wheel's countdown writes its two keys every second: both files hold the new values when
+// the call returns, and their folder is flushed once for the pair.
+TEST_F(GameDataTest, TheSpinCountdownSavesBothKeysWithOneFolderFlush) {
+    const DateTime at(2025, 3, 15, 12, 0, 7);
+    const std::uint64_t flushes = Engine::AtomicFile::folderSyncCount();
+    data->SetSpinCountdown(41.0f, at);
+    EXPECT_EQ(Engine::AtomicFile::folderSyncCount(), flushes + 1);
+    EXPECT_EQ(files_.Json("CountDownTimeSpin"), R"({"value":41.0})");
+    EXPECT_EQ(files_.Json("TimeSpin"), R"({"value":)" + std::to_string(at.Ticks()) + "}");
+    EXPECT_EQ(data->CountDownTimeSpin(), 41.0f);
+    EXPECT_EQ(data->TimeSpin(), at);
+    // A single setter outside still flushes its folder at once.
+    data->SetCountDownTimeSpin(40.0f);
+    EXPECT_EQ(Engine::AtomicFile::folderSyncCount(), flushes + 2);
+}
+
 TEST_F(GameDataTest, CabinetsAndItemColours) {
     data->AddCabinetItemCount(GameConfig::DefaultCabinetItemCount);
     data->SetCabinetItemCount(0, 15);
