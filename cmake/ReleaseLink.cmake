@@ -6,18 +6,10 @@
 add_compile_options($<$<CONFIG:Release>:-ffunction-sections> $<$<CONFIG:Release>:-fdata-sections>)
 add_link_options($<$<CONFIG:Release>:LINKER:--gc-sections> $<$<CONFIG:Release>:LINKER:-O1>)
 
-# The relative relocations (the program's own pointers in vtables and tables, some 6 000) packed
-# as a bitmap (DT_RELR, glibc 2.36 and later) instead of 24 bytes each: 0.14 MB, and fewer
-# entries for the loader to walk at start. Desktop Linux only: Android's loader before version 11
-# does not read DT_RELR.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  include(CheckLinkerFlag)
-  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" shinebox_relr)
-  if(shinebox_relr)
-    add_link_options($<$<CONFIG:Release>:LINKER:-z,pack-relative-relocs>)
-  endif()
-endif()
-
+# Not used: packing the relative relocations (LINKER:-z,pack-relative-relocs, DT_RELR) saved
+# 0.14 MB, but a program linked so starts only on glibc 2.36 and later (it requires the version
+# GLIBC_ABI_DT_RELR); without it the program runs on the glibc 2.34 it needed before.
+#
 # Not used: link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION) made the program 4.7 MB
 # instead of 6.6 MB only by inlining less under its cap on the whole program's growth: matrix
 # products and the like were left as calls in hot loops, and the canvas, particle and zoom-drag

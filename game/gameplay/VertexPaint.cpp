@@ -414,7 +414,17 @@ struct InstructionSet {
 // Widest first.
 constexpr InstructionSet kInstructionSets[] = {
 #if defined(__x86_64__) && defined(__GNUC__)
-    {"x86-64-v4", [] { return __builtin_cpu_supports("x86-64-v4") != 0; }, PaintRunAvx512},
+    // The level's own name is not a feature every compiler's check knows: its AVX-512 parts and
+    // the AVX2 level under them, one by one.
+    {"x86-64-v4",
+     [] {
+         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") &&
+                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2") &&
+                __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi") &&
+                __builtin_cpu_supports("bmi2");
+     },
+     PaintRunAvx512},
     {"avx2", [] { return __builtin_cpu_supports("avx2") != 0; }, PaintRunAvx2},
 #endif
     {"baseline", [] { return true; }, PaintRunBaseline},
