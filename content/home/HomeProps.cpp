@@ -51,6 +51,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 const glm::vec3 kX{1.0f, 0.0f, 0.0f};
 const glm::vec3 kY{0.0f, 1.0f, 0.0f};
+// Furniture is never washed or painted, so its flat faces are left whole.
+constexpr FlatSpans kFlat = FlatSpans::Whole;
 
 MeshPart At(MeshPart part, glm::vec3 where) {
     part.Translate(where);
@@ -66,7 +68,7 @@ CabinetModel BuildCabinet(int slots) {
     const float rowHeight = 1.28f * static_cast<float>(std::min(rows, kTallestRows)) /
                             static_cast<float>(std::max(rows, 1));
     const float height = floorY + rowHeight * static_cast<float>(rows) + wall;
-    ItemKit kit(0.1f);
+    ItemKit kit(0.1f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int frame = kit.Surface("cabinet frame", Hex(0xFFF6EA), 0.7f);
     const int back =
@@ -118,7 +120,7 @@ CabinetModel BuildCabinet(int slots) {
 }
 
 Model NoelTree() {
-    ItemKit kit(0.12f);
+    ItemKit kit(0.12f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int needles = kit.Surface("fir", Hex(0x2F9E5B), 0.35f, 0.0f, "dots", Hex(0x3DB56C), 10);
     const int trunk = kit.Surface("trunk", Hex(0x8A5A3A), 0.3f);
@@ -148,7 +150,7 @@ Model NoelTree() {
 }
 
 Model Fireplace() {
-    ItemKit kit(0.12f);
+    ItemKit kit(0.12f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int brick = kit.Surface("brick", Hex(0xC8584A), 0.3f, 0.0f, "checker", Hex(0xB34A3E), 10);
     const int mantel = kit.Surface("mantel", Hex(0xFFF4E4), 0.6f);
@@ -169,7 +171,7 @@ Model Fireplace() {
 }
 
 Model Presents() {
-    ItemKit kit(0.08f);
+    ItemKit kit(0.08f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int blue = kit.Surface("gift blue", Hex(0x5DA9F0), 0.6f, 0.0f, "dots", Hex(0xFFFFFF), 5);
     const int pink =
@@ -184,7 +186,7 @@ Model Presents() {
 
 // A window: a frame, the glass (a glowing view) and a sill; `night` shows a snowy evening.
 Model Window(bool night) {
-    ItemKit kit(0.12f);
+    ItemKit kit(0.12f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int frame = kit.Surface("window frame", Hex(0xFFFFFF), 0.6f);
     const int view =
@@ -206,7 +208,7 @@ Model Window(bool night) {
 }
 
 Model Rug(bool round, glm::vec3 base, glm::vec3 ink, const char* pattern) {
-    ItemKit kit(0.25f);
+    ItemKit kit(0.25f, kFlat);
     const int cloth = kit.Surface("rug", base, 0.15f, 0.0f, pattern, ink, 4);
     const Curve2 outline = round ? Shapes::Circle(2.2f) : Shapes::RoundedRect({6.0f, 3.6f}, 0.6f);
     MeshPart rug = kit.mesh.Extrude(outline, 0.05f, 0.02f);
@@ -216,7 +218,7 @@ Model Rug(bool round, glm::vec3 base, glm::vec3 ink, const char* pattern) {
 }
 
 Model Garland() {
-    ItemKit kit(0.12f);
+    ItemKit kit(0.12f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int fir = kit.Surface("garland", Hex(0x2F9E5B), 0.3f, 0.0f, "dots", Hex(0x49C07A), 8);
     const int bulb = kit.Surface("garland lights", Hex(0xFFE98A), 1.0f);
@@ -242,7 +244,7 @@ Model Garland() {
 }
 
 Model PendantLamp() {
-    ItemKit kit(0.06f);
+    ItemKit kit(0.06f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int cord = kit.Surface("cord", Hex(0x4A4E69), 0.4f);
     const int shade = kit.Surface("shade", Hex(0xFFC8A8), 0.7f);
@@ -255,7 +257,7 @@ Model PendantLamp() {
 }
 
 Model Sideboard() {
-    ItemKit kit(0.1f);
+    ItemKit kit(0.1f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int body = kit.Surface("sideboard", Hex(0xF7F2EA), 0.6f);
     const int wood = kit.Surface("oak", Hex(0xE2B887), 0.5f, 0.0f, "wood", Hex(0xC99A64), 3);
@@ -273,7 +275,7 @@ Model Sideboard() {
 }
 
 Model ShelfPlant() {
-    ItemKit kit(0.06f);
+    ItemKit kit(0.06f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int pot = kit.Surface("pot", Hex(0xFFB4A2), 0.5f);
     const int leaf = kit.Surface("leaves", Hex(0x5CC98A), 0.4f);
@@ -290,7 +292,7 @@ Model ShelfPlant() {
 }
 
 Model Stool() {
-    ItemKit kit(0.08f);
+    ItemKit kit(0.08f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int seat = kit.Surface("cushion", Hex(0xFFD166), 0.4f);
     const int leg = kit.Surface("legs", Hex(0xE2B887), 0.5f, 0.0f, "wood", Hex(0xC99A64), 3);
@@ -305,7 +307,7 @@ Model Stool() {
 }
 
 Model Padlock() {
-    ItemKit kit(0.04f);
+    ItemKit kit(0.04f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int gold = kit.Surface("lock", Hex(0xFFC93C), 0.85f, 0.9f);
     const int steel = kit.Surface("shackle", Hex(0xC9D2E3), 0.8f, 1.0f);
@@ -320,7 +322,7 @@ Model Padlock() {
 }
 
 Model LockGlass() {
-    ItemKit kit(0.3f);
+    ItemKit kit(0.3f, kFlat);
     const int glass = kit.Glass("frosted glass", Hex(0xDDE6F5), 0.78f, 0.6f);
     kit.Add(kit.mesh.RoundedBox({4.0f, 5.0f, 0.06f}, 0.02f), glass);
     return Finish(kit, "lock glass");
@@ -328,7 +330,7 @@ Model LockGlass() {
 
 // The more-slots button on a cabinet's plinth: a green pill with a white plus, facing -z.
 Model SlotButton() {
-    ItemKit kit(0.04f);
+    ItemKit kit(0.04f, kFlat);
     const MeshBuilder& mb = kit.mesh;
     const int pill = kit.Surface("button", Hex(0x46C46A), 0.8f, 0.1f);
     const int rim = kit.Surface("button rim", Hex(0xFFF6EA), 0.7f);

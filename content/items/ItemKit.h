@@ -14,7 +14,8 @@ namespace Content {
 // surfaces (one material slot each). Recipes model in world units with the front facing -z.
 class ItemKit {
 public:
-    explicit ItemKit(float edgeLength) : mesh(edgeLength) {}
+    explicit ItemKit(float edgeLength, FlatSpans flatSpans = FlatSpans::Sampled)
+        : mesh(edgeLength, flatSpans) {}
 
     // Adds a surface and returns its material slot.
     int Surface(std::string name, glm::vec3 color, float gloss, float metallic = 0.0f,

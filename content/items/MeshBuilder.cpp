@@ -467,7 +467,8 @@ Curve3 ArcPath(const glm::vec3& center, float radius, float fromRadians, float t
 
 // ---- MeshBuilder ----------------------------------------------------------------------------
 
-MeshBuilder::MeshBuilder(float edgeLength) : edgeLength_(std::max(edgeLength, 1e-3f)) {}
+MeshBuilder::MeshBuilder(float edgeLength, FlatSpans flatSpans)
+    : edgeLength_(std::max(edgeLength, 1e-3f)), flatSpans_(flatSpans) {}
 
 int MeshBuilder::SegmentsFor(float radius, int requested) const {
     if (requested > 0) {
@@ -713,7 +714,10 @@ MeshPart MeshBuilder::RoundedBox(const glm::vec3& size, float round) const {
         std::vector<float> s;
         const int band =
             r > 0.0f ? std::max(3, static_cast<int>(std::ceil(kPi * 0.25f * r / edgeLength_))) : 0;
-        const int flat = std::max(1, static_cast<int>(std::ceil(2.0f * innerHalf / edgeLength_)));
+        const int flat =
+            flatSpans_ == FlatSpans::Whole
+                ? 1
+                : std::max(1, static_cast<int>(std::ceil(2.0f * innerHalf / edgeLength_)));
         for (int i = band; i > 0; --i) {
             const float a = kPi * 0.25f * static_cast<float>(i) / static_cast<float>(band);
             s.push_back(-(innerHalf + r * std::tan(a)));

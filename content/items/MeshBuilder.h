@@ -96,15 +96,21 @@ struct TubeOptions {
     CapStyle capEnd = CapStyle::Round;
 };
 
+// How a flat span of a rounded box is cut. Sampled keeps the edge length across it, which
+// washing and painting need (they write vertex colours); Whole leaves it one quad, enough for a
+// surface that is only lit, since the lighting is per pixel and its normal and uv are linear.
+enum class FlatSpans { Sampled, Whole };
+
 // Procedural modelling at one vertex density: every primitive is sampled so that no edge is much
 // longer than `edgeLength` (world units), which keeps vertex painting smooth. Parts are added to
 // material slots; Build merges them into one mesh with one sub-mesh per slot and every vertex
 // colour dirty red (1, 0, 0, 1).
 class MeshBuilder {
 public:
-    explicit MeshBuilder(float edgeLength = 0.03f);
+    explicit MeshBuilder(float edgeLength = 0.03f, FlatSpans flatSpans = FlatSpans::Sampled);
 
     float edgeLength() const { return edgeLength_; }
+    FlatSpans flatSpans() const { return flatSpans_; }
 
     // Revolves `profile` (x = radius >= 0, y = height) about the Y axis; u runs around, v along
     // the profile. Points on the axis close the surface; open ends get flat caps.
@@ -115,7 +121,8 @@ public:
     MeshPart Tube(const Curve3& path, float radius, const TubeOptions& options = {}) const;
     // A ring about the Y axis: `majorRadius` to the tube's centre, `minorRadius` of the tube.
     MeshPart Torus(float majorRadius, float minorRadius) const;
-    // A box of `size` centred on the origin, edges rounded with `round`.
+    // A box of `size` centred on the origin, edges rounded with `round`; its flat spans are cut
+    // as `flatSpans()` says.
     MeshPart RoundedBox(const glm::vec3& size, float round) const;
     MeshPart Sphere(float radius) const;
     MeshPart Ellipsoid(const glm::vec3& radii) const;
@@ -149,6 +156,7 @@ private:
     int SegmentsFor(float radius, int requested) const;
 
     float edgeLength_;
+    FlatSpans flatSpans_;
     std::vector<MeshPart> slots_;
 };
 

@@ -1,7 +1,10 @@
 #include "content/items/MeshBuilder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,50 @@ TEST(MeshBuilder, SamplesDenselyEnoughForVertexPainting) {
         EXPECT_LT(LongestEdge(part), 0.025f * 2.5f);
         EXPECT_EQ(part.positions.size(), part.normals.size());
         EXPECT_EQ(part.positions.size(), part.uv.size());
+    }
+}
+
+TEST(MeshBuilder, WholeFlatSpansKeepTheBoxItsRoundedEdgesAndItsMapping) {
+    // Each vertex as text: position, normal and uv rounded, so the two builds can be matched.
+    const auto keys = [](const MeshPart& part) {
+        std::set<std::string> out;
+        for (std::size_t i = 0; i < part.positions.size(); ++i) {
+            const glm::vec3 p = part.positions[i], n = part.normals[i];
+            const glm::vec2 t = part.uv[i];
+            char key[160];
+            std::snprintf(key, sizeof key, "%.4f %.4f %.4f|%.3f %.3f %.3f|%.4f %.4f", p.x, p.y, p.z,
+                          n.x, n.y, n.z, t.x, t.y);
+            out.insert(key);
+        }
+        return out;
+    };
+    const auto normals = [](const MeshPart& part) {
+        std::set<std::string> out;
+        for (const glm::vec3& n : part.normals) {
+            char key[64];
+            std::snprintf(key, sizeof key, "%.3f %.3f %.3f", n.x, n.y, n.z);
+            out.insert(key);
+        }
+        return out;
+    };
+    const MeshBuilder sampled(0.1f);
+    const MeshBuilder whole(0.1f, Content::FlatSpans::Whole);
+    const std::vector<std::pair<glm::vec3, float>> boxes = {
+        {{4.2f, 0.14f, 1.2f}, 0.05f}, {{1.0f, 0.6f, 0.8f}, 0.2f}, {{2.0f, 0.5f, 0.3f}, 0.0f}};
+    for (const auto& [size, round] : boxes) {
+        SCOPED_TRACE(round);
+        const MeshPart fine = sampled.RoundedBox(size, round);
+        const MeshPart coarse = whole.RoundedBox(size, round);
+        EXPECT_LT(coarse.indices.size(), fine.indices.size());
+        EXPECT_NEAR(coarse.SignedVolume(), fine.SignedVolume(), fine.SignedVolume() * 1e-4);
+        EXPECT_GT(WindingAgreement(coarse), 0.999);
+        // The whole build only leaves out vertices inside flat spans: what it keeps matches the
+        // sampled build's, and every edge direction of the rounding is still there.
+        const std::set<std::string> fineKeys = keys(fine);
+        for (const std::string& key : keys(coarse)) {
+            EXPECT_TRUE(fineKeys.count(key)) << key;
+        }
+        EXPECT_EQ(normals(coarse), normals(fine));
     }
 }
 
