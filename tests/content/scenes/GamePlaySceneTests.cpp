@@ -28,6 +28,14 @@ using Halvek::UIManager::CanvasManager;
 
 namespace {
 
+// The game's start as a first run makes it: the splash, the consent answered, GamePlay active.
+bool StartIntoGamePlay(Testing::TestWorld& test) {
+    Content::RegisterContent();
+    test.world().LoadScene(Content::StartSceneName());
+    return ContentTesting::AnswerConsent(test) &&
+           test.StepUntil([] { return SceneManager::GetActiveScene().name() == "GamePlay"; }, 200);
+}
+
 // The game's own start: the splash fills its bar and hands over to GamePlay, whose services and
 // interface registry are up; a reload of GamePlay then goes through the overlay's plain cover.
 TEST(GamePlaySceneTest, TheSplashHandsOverToGamePlayAndGamePlayReloadsUnderTheCover) {
@@ -84,11 +92,7 @@ TEST(GamePlaySceneTest, TheSplashHandsOverToGamePlayAndGamePlayReloadsUnderTheCo
 // item's) are started with the scene's building, not when their colliders first step.
 TEST(GamePlaySceneTest, TheFirstStepsTreesAreStartedWithTheScenesBuilding) {
     Testing::TestWorld test;
-    Content::RegisterContent();
-    test.world().LoadScene(Content::StartSceneName());
-    ASSERT_TRUE(ContentTesting::AnswerConsent(test));
-    ASSERT_TRUE(
-        test.StepUntil([] { return SceneManager::GetActiveScene().name() == "GamePlay"; }, 200));
+    ASSERT_TRUE(StartIntoGamePlay(test));
     const PhysicsWorld& physics = PhysicsWorld::Of(test.world());
     const long started = physics.meshTreeBuilds();
     EXPECT_GE(started, 3);
@@ -102,11 +106,7 @@ TEST(GamePlaySceneTest, TheFirstStepsTreesAreStartedWithTheScenesBuilding) {
 // trees: a reload of GamePlay builds none again.
 TEST(GamePlaySceneTest, AReloadBuildsNoTriangleTreeAgain) {
     Testing::TestWorld test;
-    Content::RegisterContent();
-    test.world().LoadScene(Content::StartSceneName());
-    ASSERT_TRUE(ContentTesting::AnswerConsent(test));
-    ASSERT_TRUE(
-        test.StepUntil([] { return SceneManager::GetActiveScene().name() == "GamePlay"; }, 200));
+    ASSERT_TRUE(StartIntoGamePlay(test));
     test.RunFor(1.0);
     const PhysicsWorld& physics = PhysicsWorld::Of(test.world());
     const long builds = physics.meshTreeBuilds();
